@@ -1,0 +1,59 @@
+#include "cli/InteraccionOrden.h"
+
+#include "export/Plantihoras.h"
+#include "text/Texto.h"
+
+#include <iostream>
+
+void InteraccionOrden::mensaje(const std::string& texto, TipoMensaje tipo)
+{
+    switch (tipo) {
+    case TipoMensaje::Indicacion:
+        break; // the files come from the options: nothing to tell
+    case TipoMensaje::Incidencia:
+        std::cerr << texto << "\n";
+        break;
+    case TipoMensaje::Resultado:
+        (texto == "Proceso finalizado" ? std::cout : std::cerr) << texto << "\n";
+        break;
+    }
+}
+
+bool InteraccionOrden::preguntar(const std::string&, const std::string&)
+{
+    return recuperar;
+}
+
+std::optional<std::filesystem::path> InteraccionOrden::elegirFichero(DialogoFichero dialogo)
+{
+    return dialogo == DialogoFichero::Seneca ? ficheroSeneca : ficheroPlanificacion;
+}
+
+void InteraccionOrden::mostrarCursos(ControlCursos& cursos)
+{
+    cursos.formShow();
+    if (cursosRechazados_) {
+        // The answers were already given once and were not enough: give up as the forced exit does.
+        cursos.forzarSalida();
+        return;
+    }
+    for (std::size_t i = 0; i < cursos.numFilas(); ++i) {
+        auto dato = niveles.find(cursos.fila(i).clave);
+        if (dato == niveles.end()) continue;
+        cursos.fijarNivel(i, dato->second.nivel);
+        cursos.fijarCurso(i, dato->second.curso);
+    }
+    incompletos_ = cursos.filasIncompletas();
+    cursos.confirmar();
+    cursosRechazados_ = cursos.faltanDatos();
+}
+
+void InteraccionOrden::mostrarMarcos(Plantillas& plantillas)
+{
+    plantillas.formActivate();
+    std::vector<std::size_t> lineas;
+    for (std::size_t i = 0; i < plantillas.marcos().size(); ++i)
+        for (const std::string& codigo : marcos)
+            if (QuitaBlancos(plantillas.marcos()[i]) == codigo) lineas.push_back(i);
+    plantillas.formClose(lineas);
+}
