@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test demo clean
+.PHONY: deps build test demo paquete clean
 
 deps:
 	@./scripts/install-deps
@@ -16,6 +16,10 @@ test: build
 
 demo: build
 	@./scripts/demo $(BUILD)
+
+# The Debian package of this build, in the build folder.
+paquete: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

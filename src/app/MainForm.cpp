@@ -176,8 +176,7 @@ void TMForm::closeEvent(QCloseEvent* evento)
 void TMForm::BExportarClick()
 {
     ejecutar([this] {
-        return EjecutarExportacion(sesion_, interaccion_, carpetas_.trabajo,
-                                   carpetas_.programa / "SENEMATERIAS.DBF");
+        return EjecutarExportacion(sesion_, interaccion_, carpetas_.trabajo, RutaSenematerias(carpetas_.programa));
     });
 }
 

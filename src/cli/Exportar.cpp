@@ -2,6 +2,7 @@
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
+#include "comun/Sesion.h"
 #include "export/Exportacion.h"
 #include "export/Plantihoras.h"
 #include "text/Texto.h"
@@ -102,7 +103,7 @@ int OrdenExportar(const std::vector<std::string>& args)
         for (const auto& codigo : Partir(*marcos, ','))
             usuario.marcos.push_back(QuitaBlancos(Utf8AAnsi(codigo)));
     const fs::path senematerias =
-        opciones.valor("--senematerias").value_or((CarpetaDelPrograma() / "SENEMATERIAS.DBF").string());
+        opciones.valor("--senematerias").value_or(RutaSenematerias(CarpetaDelPrograma()).string());
 
     SesionTraspaso sesion;
     try {

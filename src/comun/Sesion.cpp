@@ -17,3 +17,13 @@ std::filesystem::path CarpetaDialogos(const std::filesystem::path& trabajo)
 {
     return trabajo / "seneca";
 }
+
+std::filesystem::path RutaSenematerias(const std::filesystem::path& programa)
+{
+    const std::filesystem::path junto = programa / "SENEMATERIAS.DBF";
+    const std::filesystem::path instalada = programa / TRANSZENTAR_DATOS / "SENEMATERIAS.DBF";
+    std::error_code ignorado;
+    if (!std::filesystem::exists(junto, ignorado) && std::filesystem::exists(instalada, ignorado))
+        return instalada.lexically_normal();
+    return junto;
+}

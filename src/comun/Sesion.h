@@ -29,3 +29,7 @@ enum class FinTraspaso {
 std::filesystem::path CarpetaTrabajoPorDefecto();
 // The folder where the file dialogs start: the working folder's "seneca" subfolder.
 std::filesystem::path CarpetaDialogos(const std::filesystem::path& trabajo);
+// The reference subject table of a program in the given folder: the one beside it, else the one installed
+// with it in the data folder (TRANSZENTAR_DATOS, relative to the program's folder); when neither exists,
+// the one beside it, so that the error names the usual place.
+std::filesystem::path RutaSenematerias(const std::filesystem::path& programa);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -192,6 +195,66 @@ TEST(Orden, ImportWithoutPeriodsWritesNothing)
         Transzentar(tmp, {"importar", "--dir", (tmp / "QTEMP").string(), "--seneca", kCentro + "seneca.xml"});
     EXPECT_EQ(s.estado, 1);
     EXPECT_FALSE(fs::exists(fs::path(kCentro) / "ResultadoZentarseneca.xml"));
+}
+
+TEST(Orden, UnaCopiaTrasladadaUsaLaTablaDeReferenciaDeSuCarpetaDeDatos)
+{
+    CarpetaTemporal tmp;
+    const fs::path programa = tmp / "usr" / "bin";
+    const fs::path datos = (programa / TRANSZENTAR_DATOS).lexically_normal();
+    fs::create_directories(programa);
+    fs::create_directories(datos);
+    fs::copy_file(DIR_BIN "/transzentar", programa / "transzentar");
+    fs::copy_file(DIR_BIN "/SENEMATERIAS.DBF", datos / "SENEMATERIAS.DBF");
+    const std::string copia = (programa / "transzentar").string();
+
+    const Salida s = Ejecutar(tmp, copia, Exportar(tmp, kCentro, {"--niveles", kCentro + "niveles.csv"}));
+    EXPECT_EQ(s.estado, 0) << s.errores;
+    const Salida otra =
+        Ejecutar(tmp, copia, Exportar(tmp, kCentro, {"--senematerias", (tmp / "NOHAY.DBF").string()}));
+    EXPECT_EQ(otra.estado, 1);
+    EXPECT_NE(otra.errores.find("NOHAY.DBF"), std::string::npos) << otra.errores;
+}
+
+// The lines of one section (".SH NOMBRE") of a manual page, with the hyphens unescaped.
+std::string SeccionManual(const std::string& manual, const std::string& seccion)
+{
+    std::istringstream lineas(std::regex_replace(manual, std::regex(R"(\\-)"), "-"));
+    std::string linea, texto;
+    bool dentro = false;
+    while (std::getline(lineas, linea)) {
+        if (linea.rfind(".SH ", 0) == 0)
+            dentro = linea == ".SH " + seccion;
+        else if (dentro)
+            texto += linea + "\n";
+    }
+    return texto;
+}
+
+bool Nombra(const std::string& texto, const std::string& palabra)
+{
+    return std::regex_search(texto, std::regex("(^|[^a-z-])" + palabra + "($|[^a-z-])"));
+}
+
+TEST(Orden, ElManualDescribeCadaOrdenYOpcionDeLaAyuda)
+{
+    CarpetaTemporal tmp;
+    const std::string manual = LeerFichero(MANUAL_TRANSZENTAR);
+    const std::string ordenes = SeccionManual(manual, "ÓRDENES"), opciones = SeccionManual(manual, "OPCIONES");
+    std::istringstream ayuda(Transzentar(tmp, {"--help"}).salida);
+    const std::regex orden(R"(^  transzentar ([a-z]+))"), opcion(R"(--[a-z][a-z-]*)");
+    int vistas = 0;
+    std::string linea;
+    while (std::getline(ayuda, linea)) {
+        std::smatch m;
+        if (std::regex_search(linea, m, orden)) {
+            ++vistas;
+            EXPECT_NE(ordenes.find(".B " + m[1].str() + "\n"), std::string::npos) << "orden " << m[1];
+        }
+        for (std::sregex_iterator i(linea.begin(), linea.end(), opcion), fin; i != fin; ++i, ++vistas)
+            EXPECT_TRUE(Nombra(opciones, i->str())) << "opción " << i->str();
+    }
+    EXPECT_GE(vistas, 10); // the usage text was read
 }
 
 } // namespace
