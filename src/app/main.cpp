@@ -12,6 +12,8 @@ int main(int argc, char* argv[])
 {
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(kTituloAplicacion);
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName("es.transzentarplanif.TransZentarPlanif");
     FiltroAyuda ayuda;
     aplicacion.installEventFilter(&ayuda);
 

@@ -23,6 +23,10 @@ dpkg-deb -f "$deb" Section | grep -qx education || falla "sección"
 dpkg-deb -f "$deb" Maintainer | grep -q '<.*@.*>' || falla "responsable"
 dpkg-deb -f "$deb" Depends | grep -q 'libxml2' || falla "las dependencias no incluyen libxml2"
 
+# No errors; warnings and the rest are shown.
+lintian --fail-on error "$deb" >"$tmp/lintian.log" 2>&1 || { cat "$tmp/lintian.log" >&2; falla "lintian"; }
+grep -v 'root privileges' "$tmp/lintian.log" || true
+
 raiz=$tmp/raiz
 dpkg-deb -x "$deb" "$raiz"
 for fichero in usr/bin/transzentar usr/bin/transzentarplanif usr/share/transzentarplanif/SENEMATERIAS.DBF \
