@@ -17,7 +17,7 @@ comprobar() {
     local esperado=$1
     shift
     COMP_WORDS=("$programa" "$@")
-    COMP_CWORD=$(($# ))
+    COMP_CWORD=$#
     _transzentar
     local obtenido
     obtenido=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
