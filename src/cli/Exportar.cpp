@@ -1,52 +1,20 @@
 #include "cli/InteraccionOrden.h"
+#include "cli/Niveles.h"
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
 #include "comun/Sesion.h"
+#include "data/ClaseIntercambio.h"
 #include "export/Exportacion.h"
 #include "export/Plantihoras.h"
 #include "text/Texto.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> Partir(const std::string& texto, char separador)
-{
-    std::vector<std::string> partes;
-    std::stringstream flujo(texto);
-    std::string parte;
-    while (std::getline(flujo, parte, separador))
-        partes.push_back(parte);
-    if (!texto.empty() && texto.back() == separador) partes.emplace_back();
-    return partes;
-}
-
-// "CLAVE;NIVEL;CURSO" lines in UTF-8; a first line of exactly those names is a header.
-std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& fichero)
-{
-    std::ifstream entrada(fichero, std::ios::binary);
-    if (!entrada) throw Error("No se puede leer el fichero de niveles " + fichero.string() + ".");
-    std::map<std::string, InteraccionOrden::NivelCurso> niveles;
-    std::string linea;
-    for (int numero = 1; std::getline(entrada, linea); ++numero) {
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-        if (numero == 1 && linea.rfind("\xEF\xBB\xBF", 0) == 0) linea.erase(0, 3);
-        if (QuitaBlancos(linea).empty() || (numero == 1 && linea == "CLAVE;NIVEL;CURSO")) continue;
-        const auto campos = Partir(linea, ';');
-        if (campos.size() != 3)
-            throw Error("Línea " + std::to_string(numero) + " del fichero de niveles " + fichero.string() +
-                        ": se esperaban tres valores CLAVE;NIVEL;CURSO y contiene «" + linea + "».");
-        niveles[QuitaBlancos(Utf8AAnsi(campos[0]))] = {QuitaBlancos(Utf8AAnsi(campos[1])),
-                                                       QuitaBlancos(Utf8AAnsi(campos[2]))};
-    }
-    return niveles;
-}
 
 void ListarMarcos(const std::vector<MarcoHorario>& marcos)
 {
@@ -61,9 +29,11 @@ bool ComprobarMarcos(const fs::path& ficheroSeneca, const std::vector<std::strin
 {
     std::vector<MarcoHorario> marcos;
     try {
-        marcos = LeerMarcos(DocumentoXml::cargar(ficheroSeneca));
+        const DocumentoXml seneca = DocumentoXml::cargar(ficheroSeneca);
+        if (ClaseDe(seneca) != ClaseIntercambio::Seneca) return true;
+        marcos = LeerMarcos(seneca);
     } catch (const Error&) {
-        return true; // the export itself reports an unreadable file
+        return true; // the export itself reports an unreadable or mistaken file
     }
     const auto existe = [&](const std::string& codigo) {
         return std::any_of(marcos.begin(), marcos.end(),

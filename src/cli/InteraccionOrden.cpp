@@ -5,6 +5,7 @@
 #include "text/Texto.h"
 
 #include <iostream>
+#include <set>
 
 void InteraccionOrden::mensaje(const std::string& texto, TipoMensaje tipo)
 {
@@ -39,12 +40,21 @@ void InteraccionOrden::mostrarCursos(ControlCursos& cursos)
         cursos.BitBtn2Click();
         return;
     }
+    std::set<std::string> claves;
     for (std::size_t i = 0; i < cursos.numFilas(); ++i) {
+        claves.insert(cursos.fila(i).clave);
         auto dato = niveles.find(cursos.fila(i).clave);
         if (dato == niveles.end()) continue;
         cursos.fijarNivel(i, dato->second.nivel);
         cursos.fijarCurso(i, dato->second.curso);
     }
+    // A mistyped key would otherwise leave its course without a level and nobody the wiser.
+    std::map<int, std::string> ajenas; // by line, to warn in the file's order
+    for (const auto& [clave, dato] : niveles)
+        if (claves.count(clave) == 0) ajenas[dato.linea] = clave;
+    for (const auto& [linea, clave] : ajenas)
+        std::cerr << "Aviso: línea " << linea << " del fichero de niveles: «" << AnsiAUtf8(clave)
+                  << "» no es la clave de ningún curso del fichero de Séneca; se pasa por alto.\n";
     incompletos_ = cursos.filasIncompletas();
     cursos.BitBtn1Click();
     cursosRechazados_ = cursos.FaltanDatos();

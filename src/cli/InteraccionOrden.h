@@ -13,6 +13,7 @@ class InteraccionOrden : public Interaccion {
 public:
     struct NivelCurso {
         std::string nivel, curso; // Windows-1252
+        int linea = 0;            // in the levels file, for warnings
     };
 
     std::optional<std::filesystem::path> ficheroSeneca;

@@ -3,6 +3,7 @@
 #include "comun/Sesion.h"
 
 #include <algorithm>
+#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -48,4 +49,24 @@ fs::path CarpetaDelPrograma()
     std::error_code error;
     const fs::path ejecutable = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::current_path() : ejecutable.parent_path();
+}
+
+std::vector<std::string> Partir(const std::string& texto, char separador)
+{
+    std::vector<std::string> partes;
+    std::stringstream flujo(texto);
+    std::string parte;
+    while (std::getline(flujo, parte, separador))
+        partes.push_back(parte);
+    if (!texto.empty() && texto.back() == separador) partes.emplace_back();
+    return partes;
+}
+
+std::string ValorCsv(const std::string& utf8)
+{
+    if (utf8.find_first_of(";\"\r\n") == std::string::npos) return utf8;
+    std::string citado = "\"";
+    for (char c : utf8)
+        citado += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return citado + "\"";
 }

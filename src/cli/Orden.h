@@ -35,6 +35,12 @@ std::filesystem::path CarpetaDeTrabajo(const Opciones& opciones);
 // The folder of the running executable.
 std::filesystem::path CarpetaDelPrograma();
 
+// The pieces of a text between separators; a trailing separator gives a last empty piece.
+std::vector<std::string> Partir(const std::string& texto, char separador);
+// A CSV value: quoted when it holds the separator ';', a quote or a line break.
+std::string ValorCsv(const std::string& utf8);
+
+int OrdenNiveles(const std::vector<std::string>& args);
 int OrdenExportar(const std::vector<std::string>& args);
 int OrdenImportar(const std::vector<std::string>& args);
 int OrdenVer(const std::vector<std::string>& args);

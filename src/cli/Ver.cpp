@@ -7,20 +7,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A CSV value: quoted when it holds the separator, a quote or a line break.
-std::string ValorCsv(const std::string& utf8)
-{
-    if (utf8.find_first_of(";\"\r\n") == std::string::npos) return utf8;
-    std::string citado = "\"";
-    for (char c : utf8)
-        citado += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return citado + "\"";
-}
-
-} // namespace
-
 int OrdenVer(const std::vector<std::string>& args)
 {
     const Opciones opciones = LeerOpciones(args, {"--dir"}, {});

@@ -12,14 +12,20 @@ constexpr const char* kUso =
     "                       [--senematerias FICHERO] [--niveles FICHERO.csv] [--no-recuperar]\n"
     "                       [--marcos CÓDIGO[,CÓDIGO]]\n"
     "  transzentar importar --seneca FICHERO [--dir CARPETA]\n"
+    "  transzentar niveles --seneca FICHERO [--dir CARPETA] > niveles.csv\n"
     "  transzentar ver TABLA.DBF [--dir CARPETA]\n"
     "  transzentar --help | --version\n"
     "\n"
     "exportar  Transforma los ficheros XML de Séneca y de Planificación en las tablas de trabajo.\n"
-    "          --niveles: líneas CLAVE;NIVEL;CURSO (UTF-8) con el nivel y curso de cada curso.\n"
+    "          --niveles: fichero CSV con líneas CLAVE;NIVEL;CURSO (una cuarta columna se ignora),\n"
+    "          el nivel (hasta 5 caracteres) y el curso (hasta 3) de cada curso; en UTF-8, con o\n"
+    "          sin BOM, o en Windows-1252, como lo guarde la hoja de cálculo.\n"
     "          --no-recuperar: no recupera los niveles y cursos de una exportación anterior.\n"
     "          --marcos: el Marco Horario (o los dos) cuando el centro tiene varios.\n"
     "importar  Escribe el horario calculado (SOLUC) como documento XML para Séneca.\n"
+    "niveles   Escribe en la salida estándar el fichero para --niveles, listo para rellenar:\n"
+    "          CLAVE;NIVEL;CURSO;ESTUDIOS (UTF-8), una línea por curso del fichero de Séneca, con\n"
+    "          los niveles y cursos que guardó una exportación anterior (CURSOST2).\n"
     "ver       Muestra una tabla como CSV (UTF-8, separado por ';').\n"
     "\n"
     "La carpeta de trabajo es, salvo --dir, la que indica la variable QTEMP o ~/QTEMP.\n"
@@ -45,6 +51,7 @@ int main(int argc, char** argv)
         if (orden == "exportar") return OrdenExportar(resto);
         if (orden == "importar") return OrdenImportar(resto);
         if (orden == "ver") return OrdenVer(resto);
+        if (orden == "niveles") return OrdenNiveles(resto);
         throw ErrorUso{"Orden desconocida: " + orden + "."};
     } catch (const ErrorUso& e) {
         std::cerr << e.mensaje << "\n\n" << kUso;

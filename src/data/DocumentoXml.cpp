@@ -11,6 +11,7 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -184,6 +185,40 @@ std::string LeerContenido(const fs::path& ruta)
     if (!entrada || !entrada.read(contenido.data(), static_cast<std::streamsize>(contenido.size())))
         throw Error("No se puede leer el fichero " + Nombre(ruta));
     return contenido;
+}
+
+// Whether the declaration names an 8-bit encoding (ISO-8859-n, Latin-n, Windows-125n).
+bool CodificacionDe8Bits(std::string_view nombre)
+{
+    for (std::string_view prefijo : {"ISO-8859", "ISO8859", "ISO_8859", "LATIN", "WINDOWS-125", "CP125"})
+        if (nombre.size() >= prefijo.size() && IgualesSinMayusculas(nombre.substr(0, prefijo.size()), prefijo))
+            return true;
+    return false;
+}
+
+// An editor that saves a file again in UTF-8 keeps its declaration: every accented letter then becomes
+// two bytes that, read as declared, give two wrong letters ("MarÃ­a"). Such a file is refused, showing the
+// first word it would garble.
+void ComprobarCodificacionDeclarada(const std::string& contenido, const xmlDoc* doc, const fs::path& ruta)
+{
+    if (doc->encoding == nullptr) return;
+    const std::string declarada = reinterpret_cast<const char*>(doc->encoding);
+    const auto desde = contenido.begin() + (contenido.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+    const auto acentuada = std::find_if(desde, contenido.end(), [](char c) { return (c & 0x80) != 0; });
+    if (!CodificacionDe8Bits(declarada) || acentuada == contenido.end() || !EsUtf8(contenido)) return;
+    constexpr std::string_view kFinDePalabra = " \t\r\n<>\"'";
+    const std::size_t posicion = static_cast<std::size_t>(acentuada - contenido.begin());
+    const std::size_t antes = contenido.find_last_of(kFinDePalabra, posicion);
+    const std::size_t inicio = antes == std::string::npos ? 0 : antes + 1;
+    const std::size_t fin = std::min(contenido.find_first_of(kFinDePalabra, posicion), contenido.size());
+    const std::string palabra = contenido.substr(inicio, fin - inicio);
+    const auto linea = std::count(contenido.begin(), acentuada, '\n') + 1;
+    throw Error("El fichero " + Nombre(ruta) + " está dañado: declara la codificación " + declarada +
+                " pero su texto está guardado en UTF-8, como lo deja un editor de textos al guardarlo de nuevo; "
+                "así cada letra acentuada se leería mal («" + palabra + "», en la línea " + std::to_string(linea) +
+                ", se leería «" + AnsiAUtf8(palabra) +
+                "»). Use el fichero tal como se exportó, sin abrirlo ni guardarlo con otro programa, o cambie su "
+                "declaración a encoding=\"UTF-8\".");
 }
 
 bool EsDato(const xmlNode* nodo)
@@ -390,6 +425,8 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
                         "): " + captura.mensaje());
         throw Error("No se puede leer el fichero " + Nombre(ruta) + ": " + captura.mensaje());
     }
+
+    ComprobarCodificacionDeclarada(contenido, doc.get(), ruta);
 
     auto impl = std::make_unique<Impl>();
     impl->ruta = ruta;

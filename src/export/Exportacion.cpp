@@ -1,6 +1,8 @@
 #include "export/Exportacion.h"
 
 #include "comun/Error.h"
+#include "comun/FicheroElegido.h"
+#include "data/ClaseIntercambio.h"
 #include "data/Tabla.h"
 
 #include <algorithm>
@@ -10,19 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Asks for one file; a cancelled dialog keeps the name chosen before. False when no file exists
-// under the name, after telling the user.
-bool ElegirFicheroExistente(SesionTraspaso& sesion, Interaccion& interaccion, DialogoFichero dialogo,
-                            fs::path& fichero)
-{
-    if (auto elegido = interaccion.elegirFichero(dialogo)) fichero = *elegido;
-    std::error_code ignorado;
-    if (!fichero.empty() && fs::is_regular_file(fichero, ignorado)) return true;
-    interaccion.mensaje("No existe archivo", TipoMensaje::Resultado);
-    if (sesion.modoIntegrado == 2) sesion.resultadoTraspaso = -1;
-    return false;
-}
 
 // Loads an exchange file and makes sure it has the envelope the steps read.
 DocumentoXml CargarIntercambio(const fs::path& fichero)
@@ -78,6 +67,7 @@ FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion
     std::optional<CursorOcupado> cursor(std::in_place, interaccion);
     const DocumentoXml docSeneca = CargarIntercambio(sesion.ficheroSeneca);
     const DocumentoXml docPlanificacion = CargarIntercambio(sesion.ficheroPlanificacion);
+    ComprobarSenecaYPlanificacion(docSeneca, docPlanificacion);
     ComprobarAntesDeEmpezar(docSeneca, carpeta, senematerias);
     fs::create_directories(carpeta);
 

@@ -1,6 +1,8 @@
 #include "import/Importacion.h"
 
 #include "comun/Error.h"
+#include "comun/FicheroElegido.h"
+#include "data/ClaseIntercambio.h"
 #include "data/DocumentoXml.h"
 #include "data/Tabla.h"
 #include "import/ContextoImportacion.h"
@@ -9,18 +11,12 @@
 #include "text/Texto.h"
 
 #include <ctime>
+#include <set>
 #include <string>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string RutaTexto(const fs::path& ruta)
-{
-    const std::u8string texto = ruta.u8string();
-    return std::string(texto.begin(), texto.end());
-}
 
 // Date and time as a Spanish school's machine writes them: dd/mm/aaaa hh:mm:ss.
 std::string FechaActual()
@@ -35,12 +31,16 @@ std::string FechaActual()
 
 DocumentoXml CargarSeneca(const fs::path& fichero)
 {
-    try {
-        return DocumentoXml::cargar(fichero);
-    } catch (const Error& error) {
-        throw Error("El fichero elegido no es un XML de SÉNECA que se pueda leer; no se ha escrito nada. " +
-                    std::string(error.what()));
-    }
+    DocumentoXml doc = [&] {
+        try {
+            return DocumentoXml::cargar(fichero);
+        } catch (const Error& error) {
+            throw Error("El fichero elegido no es un XML de SÉNECA que se pueda leer; no se ha escrito nada. " +
+                        std::string(error.what()));
+        }
+    }();
+    ComprobarSeneca(doc);
+    return doc;
 }
 
 // The academic year opens the first group of a Séneca export; a file without it is not one.
@@ -54,20 +54,53 @@ std::string LeerAnno(const DocumentoXml& doc, const fs::path& fichero)
     return Izquierda(primero.texto(), 4);
 }
 
+// The timetable is sent to Séneca against the year of the file, so it must be the year the tables were
+// exported for.
+void ComprobarAnno(const std::string& annoFichero, const std::string& annoTablas)
+{
+    if (QuitaBlancos(annoFichero) == QuitaBlancos(annoTablas)) return;
+    const auto curso = [](const std::string& anno) {
+        return QuitaBlancos(anno).empty() ? std::string("(sin indicar)") : AnsiAUtf8(QuitaBlancos(anno));
+    };
+    throw Error("El fichero de SÉNECA no es el de la exportación: las tablas de trabajo son del curso " +
+                curso(annoTablas) + " y el fichero de Séneca del curso " + curso(annoFichero) +
+                ". Elija el fichero de SÉNECA con el que exportó las tablas, o exporte de nuevo con este; no se ha "
+                "escrito nada.");
+}
+
+// A SOLUC without a single placed cell of the teachers of PROFT (empty, or the timetable of another
+// school or year) would replace a good result with an empty one.
+void ComprobarSolucion(ContextoImportacion& ctx)
+{
+    std::set<std::string> profesores;
+    for (ctx.proft.primero(); !ctx.proft.fin(); ctx.proft.siguiente())
+        profesores.insert(ctx.proft.texto("ABREV"));
+    for (ctx.soluc.primero(); !ctx.soluc.fin(); ctx.soluc.siguiente())
+        if (profesores.count(ctx.soluc.texto("PROF")) > 0 && EnteroDeCelda(ctx, ctx.soluc, "DIA") != 0) return;
+    throw Error("SOLUC no contiene ninguna sesión de los profesores de las tablas de trabajo: calcule antes el "
+                "horario con Quintara en la carpeta " +
+                RutaTexto(ctx.carpeta) + "; no se ha escrito nada.");
+}
+
 // The import proper, under the busy cursor; false when PERIODOS is missing and nothing was written.
 bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta)
 {
-    ContextoImportacion ctx(carpeta);
     DocumentoXml doc = CargarSeneca(ficheroSeneca);
     const std::string anno = LeerAnno(doc, ficheroSeneca);
+    if (!Tabla::existe(carpeta, "SOLUC"))
+        throw Error("No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +
+                    ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a importar.");
+    ContextoImportacion ctx(carpeta);
     if (!Tabla::existe(carpeta, "PERIODOS")) return false;
     {
         Tabla periodos = Tabla::abrir(carpeta, "PERIODOS", Acceso::Compartido);
         periodos.primero();
+        ComprobarAnno(anno, periodos.texto("CURSOANNO"));
         ctx.fInicio = periodos.texto("F_INICIO");
         ctx.fFin = periodos.texto("F_FIN");
         periodos.cerrar();
     }
+    ComprobarSolucion(ctx);
 
     doc.quitarRaiz();
     NodoXml servicio = doc.crearRaiz(
@@ -88,13 +121,8 @@ FinTraspaso EjecutarImportacion(SesionTraspaso& sesion, Interaccion& interaccion
     interaccion.mensaje("Seleccione ahora el fichero XML procedente de SÉNECA\r\n"
                         "que utilizó en su momento para la recogida de datos. ",
                         TipoMensaje::Indicacion);
-    if (auto elegido = interaccion.elegirFichero(DialogoFichero::Seneca)) sesion.ficheroSeneca = *elegido;
-    std::error_code ignorado;
-    if (sesion.ficheroSeneca.empty() || !fs::is_regular_file(sesion.ficheroSeneca, ignorado)) {
-        interaccion.mensaje("No existe archivo", TipoMensaje::Resultado);
-        if (sesion.modoIntegrado == 2) sesion.resultadoTraspaso = -1;
+    if (!ElegirFicheroExistente(sesion, interaccion, DialogoFichero::Seneca, sesion.ficheroSeneca))
         return FinTraspaso::NoExisteArchivo;
-    }
 
     bool completado = false;
     {

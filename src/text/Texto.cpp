@@ -44,6 +44,24 @@ void AnadirUtf8(std::string& salida, std::uint32_t punto)
     }
 }
 
+// The character that starts at byte i: its length in bytes, or 0 when the bytes there are not
+// well-formed UTF-8 (cut short, overlong, a surrogate or past U+10FFFF).
+std::size_t LeerUtf8(std::string_view utf8, std::size_t i, std::uint32_t& punto)
+{
+    const auto b0 = static_cast<unsigned char>(utf8[i]);
+    const std::size_t largo = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    if (largo == 0 || i + largo > utf8.size()) return 0;
+    punto = largo == 1 ? b0 : (b0 & (0x7F >> largo));
+    for (std::size_t k = 1; k < largo; ++k) {
+        const auto b = static_cast<unsigned char>(utf8[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        punto = (punto << 6) | (b & 0x3F);
+    }
+    static constexpr std::uint32_t kMinimo[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (punto < kMinimo[largo] || (punto >= 0xD800 && punto <= 0xDFFF) || punto > 0x10FFFF) return 0;
+    return largo;
+}
+
 } // namespace
 
 std::string QuitaBlancosDer(std::string texto)
@@ -142,32 +160,10 @@ std::string Utf8AAnsi(std::string_view utf8)
 {
     std::string salida;
     salida.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b0 = static_cast<unsigned char>(utf8[i]);
-        std::size_t largo = b0 < 0x80           ? 1
-                            : (b0 >> 5) == 0x6  ? 2
-                            : (b0 >> 4) == 0xE  ? 3
-                            : (b0 >> 3) == 0x1E ? 4
-                                                : 0;
-        if (largo == 0 || i + largo > utf8.size()) {
-            salida += '?';
-            ++i;
-            continue;
-        }
-        std::uint32_t punto = largo == 1 ? b0 : (b0 & (0x7F >> largo));
-        bool bien = true;
-        for (std::size_t k = 1; k < largo; ++k) {
-            const auto b = static_cast<unsigned char>(utf8[i + k]);
-            if ((b & 0xC0) != 0x80) {
-                bien = false;
-                break;
-            }
-            punto = (punto << 6) | (b & 0x3F);
-        }
-        // Overlong forms and surrogates are malformed too.
-        static constexpr std::uint32_t kMinimo[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!bien || punto < kMinimo[largo] || (punto >= 0xD800 && punto <= 0xDFFF) || punto > 0x10FFFF) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::uint32_t punto = 0;
+        const std::size_t largo = LeerUtf8(utf8, i, punto);
+        if (largo == 0) {
             salida += '?';
             ++i;
             continue;
@@ -177,6 +173,17 @@ std::string Utf8AAnsi(std::string_view utf8)
         i += largo;
     }
     return salida;
+}
+
+bool EsUtf8(std::string_view texto)
+{
+    std::uint32_t punto = 0;
+    for (std::size_t i = 0; i < texto.size();) {
+        const std::size_t largo = LeerUtf8(texto, i, punto);
+        if (largo == 0) return false;
+        i += largo;
+    }
+    return true;
 }
 
 std::string AnsiAUtf8(std::string_view ansi)

@@ -33,5 +33,7 @@ bool LeerEnteroEstricto(std::string_view texto, long long& valor);
 // UTF-8 to Windows-1252: a character that code page cannot hold becomes one '?', malformed
 // UTF-8 likewise. U+0081, U+008D, U+008F, U+0090 and U+009D map to the five undefined bytes.
 std::string Utf8AAnsi(std::string_view utf8);
+// Whether the bytes are well-formed UTF-8 (plain ASCII is).
+bool EsUtf8(std::string_view texto);
 // Windows-1252 to UTF-8; every byte has an image, so Utf8AAnsi(AnsiAUtf8(x)) == x.
 std::string AnsiAUtf8(std::string_view ansi);
