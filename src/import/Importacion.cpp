@@ -31,16 +31,12 @@ std::string FechaActual()
 
 DocumentoXml CargarSeneca(const fs::path& fichero)
 {
-    DocumentoXml doc = [&] {
-        try {
-            return DocumentoXml::cargar(fichero);
-        } catch (const Error& error) {
-            throw Error("El fichero elegido no es un XML de SÉNECA que se pueda leer; no se ha escrito nada. " +
-                        std::string(error.what()));
-        }
-    }();
-    ComprobarSeneca(doc);
-    return doc;
+    try {
+        return DocumentoXml::cargar(fichero);
+    } catch (const Error& error) {
+        throw Error("El fichero elegido no es un XML de SÉNECA que se pueda leer; no se ha escrito nada. " +
+                    std::string(error.what()));
+    }
 }
 
 // The academic year opens the first group of a Séneca export; a file without it is not one.
@@ -85,12 +81,13 @@ void ComprobarSolucion(ContextoImportacion& ctx)
 // The import proper, under the busy cursor; false when PERIODOS is missing and nothing was written.
 bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta)
 {
-    DocumentoXml doc = CargarSeneca(ficheroSeneca);
-    const std::string anno = LeerAnno(doc, ficheroSeneca);
     if (!Tabla::existe(carpeta, "SOLUC"))
         throw Error("No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +
                     ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a importar.");
     ContextoImportacion ctx(carpeta);
+    DocumentoXml doc = CargarSeneca(ficheroSeneca);
+    const std::string anno = LeerAnno(doc, ficheroSeneca);
+    ComprobarSeneca(doc);
     if (!Tabla::existe(carpeta, "PERIODOS")) return false;
     {
         Tabla periodos = Tabla::abrir(carpeta, "PERIODOS", Acceso::Compartido);

@@ -67,10 +67,11 @@ TEST(Exportacion, MissingFileEndsTheRunAndKeepsTheEarlierChoice)
         int modo;
         std::deque<std::optional<fs::path>> ficheros;
         int resultado;
+        std::string mensaje; // nothing was looked for when no file was ever chosen
     } casos[] = {
-        {0, {std::nullopt}, 0},
-        {2, {std::nullopt}, -1},
-        {2, {kCentro / "seneca.xml", fs::path("/no/existe.xml")}, -1},
+        {0, {std::nullopt}, 0, "No existe archivo"},
+        {2, {std::nullopt}, -1, "No existe archivo"},
+        {2, {kCentro / "seneca.xml", fs::path("/no/existe.xml")}, -1, "No existe archivo\n/no/existe.xml"},
     };
     for (const auto& c : casos) {
         Ejecucion e;
@@ -78,7 +79,7 @@ TEST(Exportacion, MissingFileEndsTheRunAndKeepsTheEarlierChoice)
         e.usuario.ficheros = c.ficheros;
         EXPECT_EQ(e.exportar(), FinTraspaso::NoExisteArchivo);
         EXPECT_EQ(e.sesion.resultadoTraspaso, c.resultado);
-        EXPECT_EQ(e.textos().back(), "No existe archivo");
+        EXPECT_EQ(e.textos().back(), c.mensaje);
         EXPECT_FALSE(fs::exists(e.tmp / "QTEMP"));
     }
 

@@ -21,7 +21,7 @@ const std::string kFechas = " F_INICIO=15/09/2025 F_FIN=22/06/2026";
 std::string SenecaConPrimerGrupo(const std::string& grupo)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SERVICIO><BLOQUE_DATOS>" + grupo +
-           "</BLOQUE_DATOS></SERVICIO>\n";
+           "<grupo_datos seq=\"EMPLEADOS\"/></BLOQUE_DATOS></SERVICIO>\n";
 }
 
 std::string MensajeDeError(EntornoImportacion& e)
@@ -95,6 +95,7 @@ TEST(Importacion, AnnoSonLosCuatroPrimerosCaracteresDelPrimerGrupo)
     for (const Caso& c : casos) {
         EntornoImportacion e;
         EscribirFichero(e.seneca, SenecaConPrimerGrupo(c.primerGrupo));
+        e.tabla("PERIODOS", CamposPeriodos(), {{c.anno, "15/09/2025", "22/06/2026"}});
         e.importar();
         const DocumentoXml doc = DocumentoXml::cargar(e.resultado());
         EXPECT_EQ(doc.seleccionarUno("/SERVICIO/BLOQUE_DATOS/grupo_datos[@seq=\"ANNO_ACADEMICO\"]/dato").texto(),
@@ -175,14 +176,13 @@ TEST(Importacion, CeldaNoRegularActividadYMinutos)
     }
 }
 
-TEST(Importacion, SinProfesoresAmbasSeccionesVacias)
+// Without teachers no cell of SOLUC can be written: an empty document would replace a good one.
+TEST(Importacion, SinProfesoresNoSeEscribeUnHorarioVacio)
 {
     EntornoImportacion e;
     e.tabla("PROFT", CamposProft(), {});
-    ASSERT_EQ(e.importar(), FinTraspaso::Completado);
-    const std::string salida = LeerFichero(e.resultado());
-    EXPECT_THAT(salida, HasSubstr("<grupo_datos seq=\"HORARIOS_NO_REGULARES\" registros=\"0\"/>"));
-    EXPECT_THAT(salida, HasSubstr("<grupo_datos seq=\"HORARIOS_REGULARES\" registros=\"0\"/>"));
+    EXPECT_THAT(MensajeDeError(e), HasSubstr("SOLUC no contiene ninguna sesión de los profesores"));
+    EXPECT_FALSE(fs::exists(e.resultado()));
 }
 
 TEST(Importacion, DosProfesoresConLaMismaAbreviaturaTienenLasMismasCeldas)
