@@ -14,7 +14,11 @@ build: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# The build's own output is shown only when it fails, so that the demo's output is what one sees.
+demo: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@echo "== Compilando en $(BUILD)"
+	@cmake --build $(BUILD) -j $(JOBS) >$(BUILD)/compilacion.log 2>&1 || { cat $(BUILD)/compilacion.log; exit 1; }
 	@./scripts/demo $(BUILD)
 
 # The Debian package of this build, in the build folder.

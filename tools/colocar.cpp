@@ -260,14 +260,33 @@ void EscribirSoluc(const fs::path& carpeta, const std::vector<Celda>& celdas)
 
 } // namespace
 
+constexpr const char* kUso =
+    "Uso: colocar CARPETA\n"
+    "     colocar --help\n"
+    "\n"
+    "Sustituto sencillo del programa de horarios, para la demostración y las pruebas: lee ASIGT,\n"
+    "DIASHORAST, PROFT, AULAT y ASIGNOMT de la carpeta de trabajo CARPETA (la que escribió\n"
+    "\"transzentar exportar\") y escribe en ella SOLUC.DBF con una fila por sesión colocada.\n"
+    "Estados de salida: 0 bien, 1 error, 2 uso incorrecto.\n";
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "Uso: colocar CARPETA\n";
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUso;
+        return 0;
+    }
+    if (args.size() != 1 || args[0].starts_with("-")) {
+        std::cerr << (args.empty() ? std::string("colocar: falta la carpeta de trabajo.")
+                                   : args.size() > 1 ? "colocar: se esperaba una sola carpeta."
+                                                     : "colocar: opción desconocida: " + args[0] + ".")
+                  << "\n\n"
+                  << kUso;
         return 2;
     }
     try {
-        const fs::path carpeta = argv[1];
+        const fs::path carpeta = args[0];
+        if (!fs::is_directory(carpeta)) throw Error("«" + carpeta.string() + "» no es una carpeta.");
         auto tramos = LeerTramos(carpeta);
         auto aulas = LeerAulas(carpeta);
         Horario horario(std::move(tramos), std::move(aulas));
