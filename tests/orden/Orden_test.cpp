@@ -1,4 +1,4 @@
-#include "apoyo/Apoyo.h"
+#include "orden/EjecutarOrden.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
@@ -7,44 +7,9 @@
 #include <regex>
 #include <sstream>
 
-#include <sys/wait.h>
-
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Salida {
-    int estado = -1;
-    std::string salida, errores;
-};
-
-std::string Citar(const std::string& arg)
-{
-    std::string citado = "'";
-    for (char c : arg)
-        citado += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return citado + "'";
-}
-
-// Runs the command with the given arguments and collects its exit status and both outputs.
-Salida Ejecutar(const CarpetaTemporal& tmp, const std::string& programa, const std::vector<std::string>& args)
-{
-    std::string linea = Citar(programa);
-    for (const auto& a : args)
-        linea += " " + Citar(a);
-    linea += " >" + Citar((tmp / "salida.txt").string()) + " 2>" + Citar((tmp / "errores.txt").string());
-    const int estado = std::system(linea.c_str());
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, LeerFichero(tmp / "salida.txt"),
-            LeerFichero(tmp / "errores.txt")};
-}
-
-Salida Transzentar(const CarpetaTemporal& tmp, const std::vector<std::string>& args)
-{
-    return Ejecutar(tmp, DIR_BIN "/transzentar", args);
-}
-
-const std::string kCentro = EJEMPLOS "/centro-ejemplo/";
-const std::string kDosMarcos = EJEMPLOS "/centro-dos-marcos/";
 
 std::vector<std::string> Exportar(const CarpetaTemporal& tmp, const std::string& centro,
                                   std::vector<std::string> mas = {})

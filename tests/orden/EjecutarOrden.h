@@ -1,0 +1,19 @@
+#pragma once
+#include "apoyo/Apoyo.h"
+
+#include <string>
+#include <vector>
+
+// What a program run left: its exit status and both outputs.
+struct Salida {
+    int estado = -1;
+    std::string salida, errores;
+};
+
+// Runs a program with the given arguments, its outputs collected in files of the temporary folder.
+Salida Ejecutar(const CarpetaTemporal& tmp, const std::string& programa, const std::vector<std::string>& args);
+// Runs the command transzentar.
+Salida Transzentar(const CarpetaTemporal& tmp, const std::vector<std::string>& args);
+
+inline const std::string kCentro = EJEMPLOS "/centro-ejemplo/";
+inline const std::string kDosMarcos = EJEMPLOS "/centro-dos-marcos/";
