@@ -277,9 +277,9 @@ int main(int argc, char** argv)
         return 0;
     }
     if (args.size() != 1 || args[0].starts_with("-")) {
-        std::cerr << (args.empty() ? std::string("colocar: falta la carpeta de trabajo.")
-                                   : args.size() > 1 ? "colocar: se esperaba una sola carpeta."
-                                                     : "colocar: opción desconocida: " + args[0] + ".")
+        std::cerr << (args.empty()      ? std::string("colocar: falta la carpeta de trabajo.")
+                      : args.size() > 1 ? "colocar: se esperaba una sola carpeta."
+                                        : "colocar: opción desconocida: " + args[0] + ".")
                   << "\n\n"
                   << kUso;
         return 2;

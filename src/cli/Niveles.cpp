@@ -101,8 +101,8 @@ int OrdenNiveles(const std::vector<std::string>& args)
             if (curso.numDatos() < 2) continue;
             const std::string clave = curso.valor(1);
             const auto guardado = guardados.find(Izquierda(clave, AnchoDe("CLAVE")));
-            const InteraccionOrden::NivelCurso dato = guardado != guardados.end() ? guardado->second
-                                                                                  : InteraccionOrden::NivelCurso{};
+            const InteraccionOrden::NivelCurso dato =
+                guardado != guardados.end() ? guardado->second : InteraccionOrden::NivelCurso{};
             for (const std::string& valor : {clave, dato.nivel, dato.curso})
                 salida += ValorCsv(AnsiAUtf8(valor)) + ";";
             salida += ValorCsv(AnsiAUtf8(curso.valor(2))) + "\n";

@@ -61,7 +61,8 @@ void ComprobarSeneca(const DocumentoXml& seneca)
     case ClaseIntercambio::Planificacion:
         throw Error(elegido + " es el fichero de PLANIFICACIÓN: tiene " + kGruposProfesor + ". " + kElijaSeneca);
     case ClaseIntercambio::Otra:
-        throw Error(elegido + " no es la exportación de SÉNECA para horarios: no tiene ninguna de sus secciones (" +
+        throw Error(elegido +
+                    " no es la exportación de SÉNECA para horarios: no tiene ninguna de sus secciones (" +
                     SeccionesSeneca() + "). " + kElijaSeneca);
     }
 }

@@ -215,8 +215,8 @@ void ComprobarCodificacionDeclarada(const std::string& contenido, const xmlDoc* 
     const auto linea = std::count(contenido.begin(), acentuada, '\n') + 1;
     throw Error("El fichero " + Nombre(ruta) + " está dañado: declara la codificación " + declarada +
                 " pero su texto está guardado en UTF-8, como lo deja un editor de textos al guardarlo de nuevo; "
-                "así cada letra acentuada se leería mal («" + palabra + "», en la línea " + std::to_string(linea) +
-                ", se leería «" + AnsiAUtf8(palabra) +
+                "así cada letra acentuada se leería mal («" +
+                palabra + "», en la línea " + std::to_string(linea) + ", se leería «" + AnsiAUtf8(palabra) +
                 "»). Use el fichero tal como se exportó, sin abrirlo ni guardarlo con otro programa, o cambie su "
                 "declaración a encoding=\"UTF-8\".");
 }

@@ -58,10 +58,11 @@ void ComprobarAnno(const std::string& annoFichero, const std::string& annoTablas
     const auto curso = [](const std::string& anno) {
         return QuitaBlancos(anno).empty() ? std::string("(sin indicar)") : AnsiAUtf8(QuitaBlancos(anno));
     };
-    throw Error("El fichero de SÉNECA no es el de la exportación: las tablas de trabajo son del curso " +
-                curso(annoTablas) + " y el fichero de Séneca del curso " + curso(annoFichero) +
-                ". Elija el fichero de SÉNECA con el que exportó las tablas, o exporte de nuevo con este; no se ha "
-                "escrito nada.");
+    throw Error(
+        "El fichero de SÉNECA no es el de la exportación: las tablas de trabajo son del curso " +
+        curso(annoTablas) + " y el fichero de Séneca del curso " + curso(annoFichero) +
+        ". Elija el fichero de SÉNECA con el que exportó las tablas, o exporte de nuevo con este; no se ha "
+        "escrito nada.");
 }
 
 // A SOLUC without a single placed cell of the teachers of PROFT (empty, or the timetable of another
@@ -82,8 +83,9 @@ void ComprobarSolucion(ContextoImportacion& ctx)
 bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta)
 {
     if (!Tabla::existe(carpeta, "SOLUC"))
-        throw Error("No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +
-                    ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a importar.");
+        throw Error(
+            "No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +
+            ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a importar.");
     ContextoImportacion ctx(carpeta);
     DocumentoXml doc = CargarSeneca(ficheroSeneca);
     const std::string anno = LeerAnno(doc, ficheroSeneca);

@@ -49,7 +49,11 @@ void AnadirUtf8(std::string& salida, std::uint32_t punto)
 std::size_t LeerUtf8(std::string_view utf8, std::size_t i, std::uint32_t& punto)
 {
     const auto b0 = static_cast<unsigned char>(utf8[i]);
-    const std::size_t largo = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    const std::size_t largo = b0 < 0x80           ? 1
+                              : (b0 >> 5) == 0x6  ? 2
+                              : (b0 >> 4) == 0xE  ? 3
+                              : (b0 >> 3) == 0x1E ? 4
+                                                  : 0;
     if (largo == 0 || i + largo > utf8.size()) return 0;
     punto = largo == 1 ? b0 : (b0 & (0x7F >> largo));
     for (std::size_t k = 1; k < largo; ++k) {

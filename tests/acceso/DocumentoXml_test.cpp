@@ -190,6 +190,41 @@ TEST(DocumentoXml, FicheroMalFormadoSeNotificaConLineaYColumna)
     EXPECT_THAT(MensajeAlCargar(ruta), StartsWith("El fichero " + ruta.string() + " no es un XML válido"));
 }
 
+// An editor that saved the file again in UTF-8 left its 8-bit declaration: read so, every accent is garbled.
+TEST(DocumentoXml, RechazaElTextoUtf8DeUnFicheroDeclaradoDe8Bits)
+{
+    const std::string cuerpo = "\n<SERVICIO><BLOQUE_DATOS><dato>Mar\xC3\xAD"
+                               "a Ib\xC3\xA1\xC3\xB1"
+                               "ez</dato></BLOQUE_DATOS></SERVICIO>";
+    const struct {
+        std::string declaracion, cuerpo;
+        bool rechazado;
+    } casos[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", cuerpo, true},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", cuerpo, true},
+        {"<?xml version=\"1.0\" encoding=\"latin1\"?>", cuerpo, true},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", cuerpo, false},
+        {"<?xml version=\"1.0\"?>", cuerpo, false},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+         "<SERVICIO><dato>Mar\xED"
+         "a</dato></SERVICIO>",
+         false},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<SERVICIO><dato>Maria</dato></SERVICIO>", false},
+    };
+    for (const auto& c : casos) {
+        CarpetaTemporal carpeta;
+        EscribirFichero(carpeta / "documento.xml", c.declaracion + c.cuerpo);
+        const std::string mensaje = MensajeAlCargar(carpeta / "documento.xml");
+        if (!c.rechazado) {
+            EXPECT_EQ(mensaje, "(cargado sin error)") << c.declaracion;
+            continue;
+        }
+        EXPECT_THAT(mensaje, HasSubstr("documento.xml está dañado: declara la codificación ")) << c.declaracion;
+        EXPECT_THAT(mensaje, HasSubstr("pero su texto está guardado en UTF-8"));
+        EXPECT_THAT(mensaje, HasSubstr("(«María», en la línea 2, se leería «MarÃ­a»)"));
+    }
+}
+
 TEST(DocumentoXml, FicheroInexistenteSeNombra)
 {
     CarpetaTemporal carpeta;

@@ -21,7 +21,8 @@ Salida Ejecutar(const CarpetaTemporal& tmp, const std::string& programa, const s
     std::string linea = Citar(programa);
     for (const auto& a : args)
         linea += " " + Citar(a);
-    linea += " </dev/null >" + Citar((tmp / "salida.txt").string()) + " 2>" + Citar((tmp / "errores.txt").string());
+    linea +=
+        " </dev/null >" + Citar((tmp / "salida.txt").string()) + " 2>" + Citar((tmp / "errores.txt").string());
     const int estado = std::system(linea.c_str());
     return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, LeerFichero(tmp / "salida.txt"),
             LeerFichero(tmp / "errores.txt")};

@@ -1,5 +1,5 @@
-#include "orden/EjecutarOrden.h"
 #include "data/Tabla.h"
+#include "orden/EjecutarOrden.h"
 #include "text/Texto.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +30,44 @@ TEST(Orden, UsageAndVersion)
     CarpetaTemporal tmp;
     EXPECT_EQ(Transzentar(tmp, {"--help"}).estado, 0);
     EXPECT_NE(Transzentar(tmp, {"--version"}).salida.find("transzentar "), std::string::npos);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"listar"}, {"exportar", "--seneca", "a.xml"}, {"exportar", "--rapido"}, {"importar"}, {"ver"}}) {
+    EXPECT_NE(Transzentar(tmp, {"--help"}).salida.find("transzentar niveles --seneca FICHERO"), std::string::npos);
+    for (const auto& args : std::vector<std::vector<std::string>>{{},
+                                                                  {"listar"},
+                                                                  {"exportar", "--seneca", "a.xml"},
+                                                                  {"exportar", "--rapido"},
+                                                                  {"importar"},
+                                                                  {"ver"},
+                                                                  {"niveles"},
+                                                                  {"niveles", "--seneca", "a.xml", "b"}}) {
         const Salida s = Transzentar(tmp, args);
         EXPECT_EQ(s.estado, 2) << s.errores;
         EXPECT_NE(s.errores.find("Uso:"), std::string::npos);
     }
+}
+
+TEST(Orden, ColocarExplicaSuUso)
+{
+    CarpetaTemporal tmp;
+    const Salida ayuda = Ejecutar(tmp, DIR_HERRAMIENTAS "/colocar", {"--help"});
+    EXPECT_EQ(ayuda.estado, 0);
+    EXPECT_EQ(ayuda.salida.rfind("Uso: colocar CARPETA\n", 0), 0u) << ayuda.salida;
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"--ayuda"}, {"a", "b"}}) {
+        const Salida s = Ejecutar(tmp, DIR_HERRAMIENTAS "/colocar", args);
+        EXPECT_EQ(s.estado, 2);
+        EXPECT_NE(s.errores.find("Uso: colocar CARPETA"), std::string::npos) << s.errores;
+    }
+    const Salida sinCarpeta = Ejecutar(tmp, DIR_HERRAMIENTAS "/colocar", {(tmp / "nada").string()});
+    EXPECT_EQ(sinCarpeta.estado, 1);
+    EXPECT_NE(sinCarpeta.errores.find("nada» no es una carpeta"), std::string::npos) << sinCarpeta.errores;
+}
+
+// The message keeps its first line and names, on a second one, the full path of the file looked for.
+TEST(Orden, NoExisteArchivoNombraElFicheroBuscado)
+{
+    CarpetaTemporal tmp;
+    const Salida s = Transzentar(tmp, {"importar", "--dir", (tmp / "QTEMP").string(), "--seneca", "no-esta.xml"});
+    EXPECT_EQ(s.estado, 1);
+    EXPECT_EQ(s.errores, "No existe archivo\n" + (fs::current_path() / "no-esta.xml").string() + "\n");
 }
 
 TEST(Orden, ExportsTheSampleSchoolAndRecoversLevelsNextTime)

@@ -34,11 +34,11 @@ public:
         fs::create_directories(qtemp() / "seneca");
         for (const char* fichero : {"seneca.xml", "planificacion.xml"})
             fs::copy_file(kCentro + fichero, qtemp() / "seneca" / fichero);
-        EXPECT_EQ(Transzentar(tmp, {"exportar", "--dir", qtemp().string(), "--seneca", seneca().string(),
-                                    "--planificacion", planificacion().string(), "--niveles",
-                                    kCentro + "niveles.csv"})
-                      .estado,
-                  0);
+        EXPECT_EQ(
+            Transzentar(tmp, {"exportar", "--dir", qtemp().string(), "--seneca", seneca().string(),
+                              "--planificacion", planificacion().string(), "--niveles", kCentro + "niveles.csv"})
+                .estado,
+            0);
         EXPECT_EQ(Ejecutar(tmp, DIR_HERRAMIENTAS "/colocar", {qtemp().string()}).estado, 0);
         EXPECT_EQ(Transzentar(tmp, importar()).estado, 0);
         EXPECT_TRUE(fs::exists(qtemp() / "seneca" / "ResultadoZentarseneca.xml"));
@@ -53,12 +53,14 @@ public:
     fs::path planificacion() const { return qtemp() / "seneca" / "planificacion.xml"; }
     std::vector<std::string> importar(const fs::path& fichero = {}) const
     {
-        return {"importar", "--dir", qtemp().string(), "--seneca", (fichero.empty() ? seneca() : fichero).string()};
+        return {"importar", "--dir", qtemp().string(), "--seneca",
+                (fichero.empty() ? seneca() : fichero).string()};
     }
-    std::vector<std::string> exportar(const fs::path& sen, const fs::path& plan, std::vector<std::string> mas = {}) const
+    std::vector<std::string> exportar(const fs::path& sen, const fs::path& plan,
+                                      std::vector<std::string> mas = {}) const
     {
-        std::vector<std::string> args = {"exportar", "--dir", qtemp().string(), "--seneca", sen.string(),
-                                         "--planificacion", plan.string()};
+        std::vector<std::string> args = {"exportar",   "--dir",           qtemp().string(), "--seneca",
+                                         sen.string(), "--planificacion", plan.string()};
         args.insert(args.end(), mas.begin(), mas.end());
         return args;
     }
@@ -69,7 +71,8 @@ public:
 void CrearSoluc(const fs::path& carpeta, const std::vector<std::vector<std::string>>& filas)
 {
     Tabla::borrar(carpeta, "SOLUC");
-    Tabla soluc = Tabla::crear(carpeta, "SOLUC", {CampoCaracter("PROF", 10), CampoEntero("DIA"), CampoEntero("HORA")});
+    Tabla soluc =
+        Tabla::crear(carpeta, "SOLUC", {CampoCaracter("PROF", 10), CampoEntero("DIA"), CampoEntero("HORA")});
     for (const auto& fila : filas) {
         soluc.agregar();
         soluc.fijar("PROF", fila[0]);
@@ -80,9 +83,10 @@ void CrearSoluc(const fs::path& carpeta, const std::vector<std::vector<std::stri
     soluc.cerrar();
 }
 
-const std::string kAjeno = "<?xml version=\"1.0\"?><SERVICIO modulo=\"NOMINAS\"><BLOQUE_DATOS>"
-                           "<grupo_datos seq=\"FACTURAS\"><grupo_datos seq=\"F_1\"><dato nombre_dato=\"X\">1</dato>"
-                           "<dato nombre_dato=\"Y\">2</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>";
+const std::string kAjeno =
+    "<?xml version=\"1.0\"?><SERVICIO modulo=\"NOMINAS\"><BLOQUE_DATOS>"
+    "<grupo_datos seq=\"FACTURAS\"><grupo_datos seq=\"F_1\"><dato nombre_dato=\"X\">1</dato>"
+    "<dato nombre_dato=\"Y\">2</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>";
 
 } // namespace
 
@@ -93,7 +97,7 @@ TEST(Rechazos, CadaErrorDelUsuarioSeRechazaSinTocarNingunFichero)
     struct Caso {
         std::string nombre;
         std::function<std::vector<std::string>(const CentroImportado&)> preparar; // returns the arguments
-        std::string mensaje;                                                       // empty: the run succeeds
+        std::string mensaje;                                                      // empty: the run succeeds
     };
     const Caso casos[] = {
         {"ficheros correctos, importación", [](const CentroImportado& c) { return c.importar(); }, ""},
@@ -105,8 +109,7 @@ TEST(Rechazos, CadaErrorDelUsuarioSeRechazaSinTocarNingunFichero)
          [](const CentroImportado& c) { return c.exportar(c.planificacion(), c.seneca()); },
          "Parece que se han intercambiado los ficheros"},
         {"exportación con el de Séneca dos veces",
-         [](const CentroImportado& c) { return c.exportar(c.seneca(), c.seneca()); },
-         "es un fichero de SÉNECA"},
+         [](const CentroImportado& c) { return c.exportar(c.seneca(), c.seneca()); }, "es un fichero de SÉNECA"},
         {"exportación con el de planificación dos veces",
          [](const CentroImportado& c) { return c.exportar(c.planificacion(), c.planificacion()); },
          "es el fichero de PLANIFICACIÓN"},

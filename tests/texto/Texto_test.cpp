@@ -112,3 +112,26 @@ TEST(Texto, NamesCompareWithoutRegardToCaseOfAToZOnly)
 }
 
 } // namespace
+
+TEST(Texto, EsUtf8SoloConSecuenciasBienFormadas)
+{
+    const struct {
+        std::string texto;
+        bool utf8;
+    } casos[] = {
+        {"", true},
+        {"ASCII", true},
+        {"María", true},
+        {"\xE2\x82\xAC", true},
+        {"Mar\xED"
+         "a",
+         false},
+        {"\xC3", false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xE2\x82", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(EsUtf8(c.texto), c.utf8) << AnsiAUtf8(c.texto);
+}
