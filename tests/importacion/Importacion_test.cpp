@@ -349,6 +349,30 @@ TEST(Importacion, FallosDetienenSinEscribir)
                      {{"AAA", "1", "1", "0", "MAT", "", "1A"}});
          },
          {"AULA"}},
+        {"fichero de Séneca de otro curso",
+         [](EntornoImportacion& e) {
+             e.tabla("PERIODOS", CamposPeriodos(), {{"2026", "", ""}});
+         },
+         {"las tablas de trabajo son del curso 2026 y el fichero de Séneca del curso 2025"}},
+        {"fichero de planificación como fichero de Séneca",
+         [](EntornoImportacion& e) {
+             EscribirFichero(e.seneca, SenecaConPrimerGrupo("<grupo_datos seq=\"PROFESOR_1\"><dato>1</dato>"
+                                                            "<dato>a@b.es</dato></grupo_datos>"));
+         },
+         {"centro.xml", "es el fichero de PLANIFICACIÓN"}},
+        {"SOLUC de otro centro",
+         [](EntornoImportacion& e) {
+             e.solucion({{"OTRO", "1", "1", "0", "MAT", "", "1A", "", ""}});
+         },
+         {"SOLUC no contiene ninguna sesión de los profesores de las tablas de trabajo"}},
+        {"SOLUC con sesiones de ningún día",
+         [](EntornoImportacion& e) {
+             e.solucion({{"AAA", "0", "1", "0", "MAT", "", "1A", "", ""}});
+         },
+         {"SOLUC no contiene ninguna sesión"}},
+        {"sin SOLUC",
+         [](EntornoImportacion& e) { Tabla::borrar(e.carpeta.ruta(), "SOLUC"); },
+         {"No existe la tabla SOLUC en la carpeta", "calcule antes el horario con Quintara"}},
     };
     for (const Caso& c : casos) {
         EntornoImportacion e;
