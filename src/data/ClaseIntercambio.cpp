@@ -1,7 +1,6 @@
 #include "data/ClaseIntercambio.h"
 
 #include "comun/Error.h"
-#include "text/Texto.h"
 
 #include <algorithm>
 #include <string>
