@@ -140,6 +140,9 @@ void TPlantillas::FormActivate()
     listBox2_->clear();
     for (const std::string& codigo : plantillas_.marcos())
         listBox2_->addItem(Utf8(codigo));
+    // No line is selected, so none may look it: the list must not make its first line the current
+    // one, drawn highlighted, when it gets the focus.
+    listBox2_->setCurrentIndex(QModelIndex());
     rellenando_ = false;
     mostrarVista();
 }

@@ -13,7 +13,7 @@ inline constexpr const char* kTitulo = "Planillas, Marcos o Jornadas Horarias";
 inline constexpr const char* kInstruccion =
     "Seleccione 1, o los 2 Marcos Horarios que quiere aplicar a su Horario en Quintara.";
 inline constexpr const char* kComoSeleccionar =
-    "Para seleccionar mas de un Marco Horario, mantenga (Ctrl) pulsado y seleccione cada marco con 1 "
+    "Para seleccionar más de un Marco Horario, mantenga (Ctrl) pulsado y seleccione cada marco con 1 "
     "click del botón izquierdo del ratón.";
 inline constexpr const char* kDemasiados =
     "Demasiados Marcos Horarios seleccionados.\nComo máximo puede seleccionar 2 Marcos Horarios";
