@@ -21,6 +21,10 @@ QUrl PaginaDeTema(int tema)
         return QUrl("qrc:/ayuda/exportar.html");
     case TemaAyuda::Marcos:
         return QUrl("qrc:/ayuda/marcos.html");
+    case TemaAyuda::Importar:
+        return QUrl("qrc:/ayuda/importar.html");
+    case TemaAyuda::Cursos:
+        return QUrl("qrc:/ayuda/exportar.html#cursos");
     default:
         return QUrl("qrc:/ayuda/indice.html");
     }

@@ -50,7 +50,8 @@ protected:
     }
 };
 
-// Editors as wide as the fields; Enter stores the value and moves on.
+// Editors as wide as the fields; Enter stores the value and moves on; Tab and Shift+Tab store it and
+// leave the grid.
 class DelegadoCursos : public QStyledItemDelegate {
 public:
     explicit DelegadoCursos(RejillaCursos* rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
@@ -74,6 +75,13 @@ protected:
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 rejilla_->avanzarColumna();
+                return true;
+            }
+            if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QKeyEvent salida(QEvent::KeyPress, tecla, static_cast<QKeyEvent*>(evento)->modifiers());
+                QApplication::sendEvent(rejilla_, &salida);
                 return true;
             }
         }
@@ -108,7 +116,7 @@ void TControlCursos::construir()
 {
     setObjectName("ControlCursos");
     setWindowTitle(TextosCursos::kTitulo);
-    setProperty("temaAyuda", TemaAyuda::Principal);
+    setProperty("temaAyuda", TemaAyuda::Cursos);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(686, 499);
     setFont(Fuente("MS Sans Serif", 11));
@@ -137,6 +145,8 @@ void TControlCursos::construir()
     rejilla_->setSelectionMode(QAbstractItemView::SingleSelection);
     rejilla_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // Enter moves from cell to cell; Tab is the keyboard's way out of the grid, to OK.
+    rejilla_->setTabKeyNavigation(false);
     rejilla_->setAlternatingRowColors(true);
     QPalette colores = rejilla_->palette();
     colores.setColor(QPalette::Base, QColor(0xF0, 0xFB, 0xFF));
@@ -169,7 +179,7 @@ void TControlCursos::construir()
 
     construirTextos(panel);
 
-    bitBtn1_ = new QPushButton(IconoVisto(), "OK", panel);
+    bitBtn1_ = new QPushButton(IconoVisto(), "&OK", panel);
     bitBtn1_->setObjectName("BitBtn1");
     bitBtn1_->setFont(negrita);
     bitBtn1_->setGeometry(519, 397, 101, 25);
@@ -189,6 +199,8 @@ void TControlCursos::construir()
     avisoSalida_->setObjectName("AvisoSalida");
     avisoSalida_->setAlignment(Qt::AlignCenter);
     avisoSalida_->setGeometry(479, 450, 182, 39);
+    setTabOrder(rejilla_, bitBtn1_);
+    setTabOrder(bitBtn1_, bitBtn2_);
 
     actualizarElementos();
 }
