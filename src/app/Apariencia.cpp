@@ -1,10 +1,54 @@
 #include "app/Apariencia.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTranslator>
 #include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// Centres a dialog on a window once the dialog has taken its size, which a message box does only as
+// it is shown, and before it reaches the screen.
+class CentradoAlMostrar : public QObject {
+public:
+    CentradoAlMostrar(QWidget& dialogo, QWidget* ventana) : QObject(&dialogo), ventana_(ventana) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Show || enCurso_ || !ventana_) return QObject::eventFilter(objeto, evento);
+        auto* dialogo = static_cast<QWidget*>(objeto);
+        enCurso_ = true;
+        QCoreApplication::sendEvent(dialogo, evento);
+        enCurso_ = false;
+        QRect marco = dialogo->frameGeometry();
+        marco.moveCenter(ventana_->mapToGlobal(ventana_->rect().center()));
+        if (const QScreen* pantalla = ventana_->screen()) {
+            const QRect zona = pantalla->availableGeometry();
+            marco.moveLeft(
+                std::clamp(marco.left(), zona.left(), std::max(zona.left(), zona.right() - marco.width())));
+            marco.moveTop(
+                std::clamp(marco.top(), zona.top(), std::max(zona.top(), zona.bottom() - marco.height())));
+        }
+        dialogo->move(marco.topLeft());
+        return true;
+    }
+
+private:
+    QPointer<QWidget> ventana_;
+    bool enCurso_ = false;
+};
+
+} // namespace
 
 PanelDegradado::PanelDegradado(QColor inicio, QColor medio, QColor fin, QWidget* parent)
     : QWidget(parent), inicio_(inicio), medio_(medio), fin_(fin)
@@ -47,6 +91,30 @@ QWidget* DuenoDeDialogo(QWidget* ventana)
     QWidget* propia = ventana->window();
     const QWindow* nativa = propia->windowHandle();
     return nativa && !nativa->isTopLevel() ? nullptr : ventana;
+}
+
+void PrepararDialogo(QWidget& dialogo, QWidget* ventana)
+{
+    if (!ventana || dialogo.parentWidget()) return;
+    QWidget* propia = ventana->window();
+    QWindow* anfitriona = propia->windowHandle() ? propia->windowHandle()->parent() : nullptr;
+    if (!anfitriona) return;
+    dialogo.winId();
+    dialogo.windowHandle()->setTransientParent(anfitriona);
+    dialogo.installEventFilter(new CentradoAlMostrar(dialogo, propia));
+    if (!dialogo.property("temaAyuda").isValid()) dialogo.setProperty("temaAyuda", propia->property("temaAyuda"));
+}
+
+bool TraducirQtAlEspanol()
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    auto* traduccion = new QTranslator(QCoreApplication::instance());
+    if (!traduccion->load("qtbase_es", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduccion;
+        return false;
+    }
+    QCoreApplication::installTranslator(traduccion);
+    return true;
 }
 
 QFont Fuente(const QString& familia, int pixeles, bool negrita)

@@ -24,5 +24,13 @@ QIcon IconoVisto();
 // The owner for a dialog over the window: none when the window lives inside another program's
 // window, since only a top-level window can own a dialog there.
 QWidget* DuenoDeDialogo(QWidget* ventana);
+// Prepares a dialog shown for the window. A dialog without owner (the window lives inside the caller's
+// window) is centred on the window instead of the screen, kept above the caller's window, and opens
+// the window's help topic.
+void PrepararDialogo(QWidget& dialogo, QWidget* ventana);
+// The toolkit's own texts (file dialogs, message-box buttons) in Spanish whatever the desktop's
+// language, since the program speaks only Spanish. False when Qt's Spanish catalogue is missing:
+// those texts then stay in English.
+bool TraducirQtAlEspanol();
 // A font by family and pixel size, as the windows' texts are given.
 QFont Fuente(const QString& familia, int pixeles, bool negrita = false);

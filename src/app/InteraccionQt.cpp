@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace fs = std::filesystem;
 
@@ -28,8 +30,8 @@ QString Carpeta(const fs::path& carpeta)
 
 } // namespace
 
-InteraccionQt::InteraccionQt(QWidget* ventana, fs::path carpetaTrabajo)
-    : ventana_(ventana), carpetaTrabajo_(std::move(carpetaTrabajo))
+InteraccionQt::InteraccionQt(QWidget* ventana, const SesionTraspaso& sesion, fs::path carpetaTrabajo)
+    : ventana_(ventana), sesion_(sesion), carpetaTrabajo_(std::move(carpetaTrabajo))
 {
 }
 
@@ -41,11 +43,23 @@ InteraccionQt::~InteraccionQt()
 
 void InteraccionQt::mensaje(const std::string& texto, TipoMensaje)
 {
+    caja(texto, {});
+}
+
+void InteraccionQt::mensajeFinal(const std::string& texto, const std::string& detalle)
+{
+    // The caller of the integrated mode sees the messages exactly as they always were.
+    caja(texto, sesion_.modoIntegrado == 2 ? std::string() : detalle);
+}
+
+void InteraccionQt::caja(const std::string& texto, const std::string& detalle)
+{
     comprobarAbandono();
     mensajes_.push_back(QString::fromStdString(texto));
     emit mensajeAMostrar();
     QMessageBox caja(QMessageBox::NoIcon, kTituloAplicacion, Texto(texto), QMessageBox::Ok, encima());
     caja.setTextFormat(Qt::PlainText);
+    caja.setInformativeText(Texto(detalle));
     ejecutarModal(caja);
 }
 
@@ -74,23 +88,31 @@ std::optional<fs::path> InteraccionQt::elegirFichero(DialogoFichero dialogo)
         ficheros_.pop_front();
         return fichero;
     }
-    const QString titulo =
-        dialogo == DialogoFichero::Seneca ? "Archivo XML de SÉNECA" : "Archivo XML de PLANIFICACIÓN";
-    QFileDialog selector(encima(), titulo);
-    selector.setObjectName(dialogo == DialogoFichero::Seneca ? "OpenDialogXML" : "OpenDialogXML2");
+    const bool seneca = dialogo == DialogoFichero::Seneca;
+    QFileDialog selector(encima(), seneca ? "Archivo XML de SÉNECA" : "Archivo XML de PLANIFICACIÓN");
+    selector.setObjectName(seneca ? "OpenDialogXML" : "OpenDialogXML2");
     selector.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name that does not exist is accepted: the run answers it with "No existe archivo".
     selector.setFileMode(QFileDialog::AnyFile);
     selector.setNameFilter("*.xml");
     selector.setDefaultSuffix("xml");
-    std::error_code ignorado;
-    const fs::path inicial = CarpetaDialogos(carpetaTrabajo_);
-    if (fs::is_directory(inicial, ignorado))
-        selector.setDirectory(Carpeta(inicial));
-    else if (fs::is_directory(carpetaTrabajo_, ignorado))
-        selector.setDirectory(Carpeta(carpetaTrabajo_));
+    QSettings ajustes(kTituloAplicacion, kTituloAplicacion);
+    const QString clave = seneca ? "carpetas/seneca" : "carpetas/planificacion";
+    // The planning file lies beside the Séneca file; the first time, both start in the working folder's
+    // "seneca" subfolder.
+    const QStringList candidatas{seneca ? QString() : carpetaSeneca_, ajustes.value(clave).toString(),
+                                 Carpeta(CarpetaDialogos(carpetaTrabajo_)), Carpeta(carpetaTrabajo_)};
+    for (const QString& carpeta : candidatas)
+        if (!carpeta.isEmpty() && QFileInfo(carpeta).isDir()) {
+            selector.setDirectory(carpeta);
+            break;
+        }
     if (ejecutarModal(selector) != QDialog::Accepted || selector.selectedFiles().isEmpty()) return std::nullopt;
-    return fs::path(QFile::encodeName(selector.selectedFiles().first()).toStdString());
+    const QString elegido = selector.selectedFiles().first();
+    const QString carpeta = QFileInfo(elegido).absolutePath();
+    ajustes.setValue(clave, carpeta);
+    if (seneca) carpetaSeneca_ = carpeta;
+    return fs::path(QFile::encodeName(elegido).toStdString());
 }
 
 void InteraccionQt::mostrarCursos(ControlCursos& cursos)
@@ -141,6 +163,7 @@ int InteraccionQt::ejecutarModal(QDialog& dialogo)
     // The wait cursor gives way to the normal one while the user is asked something.
     const bool ocupado = nivelOcupado_ > 0;
     if (ocupado) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    PrepararDialogo(dialogo, ventana_);
     abiertos_.push_back(&dialogo);
     const int resultado = dialogo.exec();
     abiertos_.pop_back();

@@ -12,17 +12,23 @@
 
 class QDialog;
 class QWidget;
+struct SesionTraspaso;
 
 // The runs' user as the desktop program sees it: modal message boxes, file dialogs and the two
 // dialog windows, the wait cursor while working and the normal cursor over every dialog.
 // Tests may script the next answers; a scripted answer is taken instead of showing the box.
+// Each file dialog starts in the folder where the user left it last time (kept in the user's own
+// settings), the planning file's in the folder of the Séneca file just chosen.
 class InteraccionQt : public QObject, public Interaccion {
     Q_OBJECT
 public:
-    InteraccionQt(QWidget* ventana, std::filesystem::path carpetaTrabajo);
+    // sesion: the mode decides whether the final message says where the result is.
+    InteraccionQt(QWidget* ventana, const SesionTraspaso& sesion, std::filesystem::path carpetaTrabajo);
     ~InteraccionQt() override;
 
     void mensaje(const std::string& texto, TipoMensaje tipo) override;
+    // Outside integrated mode the box shows the detail as its secondary text.
+    void mensajeFinal(const std::string& texto, const std::string& detalle) override;
     bool preguntar(const std::string& titulo, const std::string& texto) override;
     std::optional<std::filesystem::path> elegirFichero(DialogoFichero dialogo) override;
     void mostrarCursos(ControlCursos& cursos) override;
@@ -41,6 +47,8 @@ public:
 
     // Runs a modal dialog with the normal cursor, ending it early if the run is abandoned.
     int ejecutarModal(QDialog& dialogo);
+    // The owner for a new dialog: the modal dialog in front, or the window (none inside the caller's).
+    QWidget* encima() const;
 
 signals:
     // A message is about to be shown (the level dialog shows its incident texts beside it).
@@ -48,10 +56,12 @@ signals:
 
 private:
     void comprobarAbandono() const;
-    QWidget* encima() const;
+    void caja(const std::string& texto, const std::string& detalle);
 
     QWidget* ventana_;
+    const SesionTraspaso& sesion_;
     std::filesystem::path carpetaTrabajo_;
+    QString carpetaSeneca_; // folder of the Séneca file chosen last in this program
     int nivelOcupado_ = 0;
     bool abandonado_ = false;
     std::vector<QPointer<QDialog>> abiertos_;

@@ -8,6 +8,7 @@
 #include "import/Importacion.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,8 @@ QPushButton* Boton(const QString& nombre, const QString& texto, QWidget* padre, 
     auto* boton = new QPushButton(texto, padre);
     boton->setObjectName(nombre);
     boton->setGeometry(lugar);
+    // Enter presses the button that has the focus, as Space does.
+    boton->setAutoDefault(true);
     return boton;
 }
 
@@ -53,7 +57,7 @@ QString Minusculas(const QString& texto)
 
 TMForm::TMForm(QStringList parametros, Carpetas carpetas, Incrustacion& incrustacion, QWidget* parent)
     : QWidget(parent), parametros_(std::move(parametros)), carpetas_(std::move(carpetas)),
-      incrustacion_(incrustacion), interaccion_(this, carpetas_.trabajo)
+      incrustacion_(incrustacion), interaccion_(this, sesion_, carpetas_.trabajo)
 {
     construir();
     FormCreate();
@@ -160,29 +164,21 @@ void TMForm::resizeEvent(QResizeEvent* evento)
 
 void TMForm::closeEvent(QCloseEvent* evento)
 {
-    if (sesion_.modoIntegrado == 2 && !terminado_) {
-        try {
-            escribirResultado();
-        } catch (const std::exception& e) {
-            // The caller must be able to read the code: the window stays until it can be written.
-            mostrarError(QString::fromStdString(e.what()));
-            evento->ignore();
-            return;
-        }
-    }
     evento->accept();
+    terminar();
 }
 
 void TMForm::BExportarClick()
 {
-    ejecutar([this] {
+    ejecutar(TemaAyuda::Principal, [this] {
         return EjecutarExportacion(sesion_, interaccion_, carpetas_.trabajo, RutaSenematerias(carpetas_.programa));
     });
 }
 
 void TMForm::BImportarClick()
 {
-    ejecutar([this] { return EjecutarImportacion(sesion_, interaccion_, carpetas_.trabajo); });
+    ejecutar(TemaAyuda::Importar,
+             [this] { return EjecutarImportacion(sesion_, interaccion_, carpetas_.trabajo); });
 }
 
 void TMForm::Button1Click()
@@ -190,17 +186,20 @@ void TMForm::Button1Click()
     MostrarAyuda(TemaAyuda::Contenido);
 }
 
-void TMForm::ejecutar(const std::function<FinTraspaso()>& traspaso)
+void TMForm::ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspaso)
 {
-    FinTraspaso fin;
+    // F1 in the run's windows, and in this one while it runs, opens the run's own help.
+    setProperty("temaAyuda", temaAyuda);
+    std::optional<FinTraspaso> resultado;
     try {
-        fin = traspaso();
+        resultado = traspaso();
     } catch (const std::exception& e) {
         if (!terminado_) mostrarError(QString::fromStdString(e.what()));
-        return;
     }
+    setProperty("temaAyuda", TemaAyuda::Principal);
+    if (!resultado) return;
     const bool integrado = sesion_.modoIntegrado == 2;
-    switch (fin) {
+    switch (*resultado) {
     case FinTraspaso::Completado:
         bExportar_->setEnabled(false);
         bImportar_->setEnabled(false);
@@ -217,27 +216,62 @@ void TMForm::ejecutar(const std::function<FinTraspaso()>& traspaso)
     }
 }
 
-void TMForm::escribirResultado() const
+void TMForm::terminar()
 {
-    FijarClaveIni(ficheroIni(), "Transformadores", "Transformado", std::to_string(sesion_.resultadoTraspaso));
+    if (terminado_) return;
+    terminado_ = true;
+    // Started with two parameters, the program is someone's integrated run: whatever happened, the
+    // caller reads the code of this process, never one left by an earlier run.
+    const int estado = parametros_.size() == 2 ? dejarResultado() : 0;
+    emit programaTerminado(estado);
+}
+
+int TMForm::dejarResultado()
+{
+    for (;;) {
+        try {
+            FijarClaveIni(ficheroIni(), "Transformadores", "Transformado",
+                          std::to_string(sesion_.resultadoTraspaso));
+            return 0;
+        } catch (const std::exception& e) {
+            if (!reintentarEscritura(QString::fromStdString(e.what()))) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 1;
+            }
+        }
+    }
+}
+
+bool TMForm::reintentarEscritura(const QString& error)
+{
+    // The caller waits for this process to end: every answer, and the loss of its window, ends it.
+    if (sinAnfitrion_) return false;
+    QMessageBox caja(QMessageBox::Critical, kTituloAplicacion,
+                     "No se puede dejar el resultado del traspaso en " +
+                         QFile::decodeName(QByteArray::fromStdString(ficheroIni().string())) +
+                         ".\nEl modo integrado necesita poder escribir en la carpeta del programa: instale "
+                         "TransZentarPlanif en una carpeta con permiso de escritura, o dé ese permiso.",
+                     QMessageBox::Retry, isVisible() ? DuenoDeDialogo(this) : nullptr);
+    caja.setObjectName("CajaIni");
+    caja.setTextFormat(Qt::PlainText);
+    caja.setInformativeText(error);
+    QPushButton* salir = caja.addButton("&Terminar sin dejarlo", QMessageBox::RejectRole);
+    caja.setDefaultButton(QMessageBox::Retry);
+    caja.setEscapeButton(salir);
+    try {
+        interaccion_.ejecutarModal(caja);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return caja.clickedButton() == caja.button(QMessageBox::Retry);
 }
 
 void TMForm::anfitrionCerrado()
 {
-    if (terminado_) return;
-    terminado_ = true;
-    int estado = 0;
-    if (sesion_.modoIntegrado == 2) {
-        try {
-            escribirResultado();
-        } catch (const std::exception& e) {
-            // No window is left to show it in.
-            std::fprintf(stderr, "%s\n", e.what());
-            estado = 1;
-        }
-    }
+    sinAnfitrion_ = true;
+    // Closes the dialogs of a run, or the question about Quintara.ini, which then ends the program.
     interaccion_.abandonar();
-    emit programaTerminado(estado);
+    terminar();
 }
 
 void TMForm::mostrarError(const QString& texto)
@@ -246,5 +280,6 @@ void TMForm::mostrarError(const QString& texto)
                      isVisible() ? DuenoDeDialogo(this) : nullptr);
     caja.setObjectName("CajaError");
     caja.setTextFormat(Qt::PlainText);
+    PrepararDialogo(caja, this);
     caja.exec();
 }

@@ -12,7 +12,7 @@ class QPushButton;
 
 // The main window: the two direction buttons, the state the runs share, the two run modes and the
 // result code left in Quintara.ini in integrated mode (two command-line parameters: the direction
-// and the caller's window id in hexadecimal).
+// and the caller's window id in hexadecimal). Closing it ends the program.
 class TMForm : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +30,8 @@ public:
     void Button1Click();
 
 signals:
-    // The caller's window is gone; the result code has been written (estado 1 when it could not be).
-    // The program is to end with that status.
+    // The window has closed or the caller's window is gone, and the result code has been dealt with
+    // (estado 1 when it could not be written). The program is to end with that status.
     void programaTerminado(int estado);
 
 protected:
@@ -43,8 +43,10 @@ private:
     void construir();
     void FormCreate();
     void FormShow();
-    void ejecutar(const std::function<FinTraspaso()>& traspaso);
-    void escribirResultado() const;
+    void ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspaso);
+    void terminar();
+    int dejarResultado();
+    bool reintentarEscritura(const QString& error);
     void anfitrionCerrado();
     void mostrarError(const QString& texto);
 
@@ -58,4 +60,5 @@ private:
     QPushButton* bImportar_ = nullptr;
     bool mostrado_ = false;
     bool terminado_ = false;
+    bool sinAnfitrion_ = false; // the caller's window is gone: no window is left to ask in
 };

@@ -14,6 +14,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(kTituloAplicacion);
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName("es.transzentarplanif.TransZentarPlanif");
+    TraducirQtAlEspanol();
+    // The program ends when its main window closes, also where that window lives inside another
+    // program's window and the toolkit would not count it as the last one.
+    QApplication::setQuitOnLastWindowClosed(false);
     FiltroAyuda ayuda;
     aplicacion.installEventFilter(&ayuda);
 

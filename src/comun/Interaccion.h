@@ -26,6 +26,13 @@ public:
 
     // A plain message box: caption "TransZentarPlanif", no icon, one "OK" button; waits.
     virtual void mensaje(const std::string& texto, TipoMensaje tipo) = 0;
+    // The message of a completed run, with a secondary text saying where its result is. A front end
+    // without a place for that text shows the message alone.
+    virtual void mensajeFinal(const std::string& texto, const std::string& detalle)
+    {
+        (void)detalle;
+        mensaje(texto, TipoMensaje::Resultado);
+    }
     // An OK/Cancel question with a warning icon; true for OK.
     virtual bool preguntar(const std::string& titulo, const std::string& texto) = 0;
     // The file-open dialog for an XML file; nothing when the user cancels.

@@ -86,6 +86,7 @@ FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion
     cursor.reset();
 
     sesion.resultadoTraspaso = 1;
-    interaccion.mensaje("Proceso finalizado", TipoMensaje::Resultado);
+    interaccion.mensajeFinal("Proceso finalizado",
+                             "Tablas de Quintara escritas en la carpeta de trabajo:\n" + carpeta.string());
     return FinTraspaso::Completado;
 }

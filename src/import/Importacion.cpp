@@ -134,7 +134,8 @@ FinTraspaso EjecutarImportacion(SesionTraspaso& sesion, Interaccion& interaccion
         return FinTraspaso::SinPeriodos;
     }
     sesion.resultadoTraspaso = 1;
-    interaccion.mensaje("Proceso finalizado", TipoMensaje::Resultado);
+    interaccion.mensajeFinal("Proceso finalizado", "Horario para Séneca guardado en:\n" +
+                                                       FicheroResultado(sesion.ficheroSeneca).string());
     return FinTraspaso::Completado;
 }
 
