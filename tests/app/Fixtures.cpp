@@ -4,6 +4,7 @@
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
+#include <QSettings>
 #include <QWidget>
 
 #include <fstream>
@@ -37,6 +38,13 @@ void IncrustacionFalsa::incrustar(QWidget& ventana, quint32 id)
         throw Error("No existe ninguna ventana con el identificador " + QString::number(id, 16).toStdString());
     incrustadaEn = id;
     ventana.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+}
+
+void AislarAjustes()
+{
+    static QTemporaryDir carpeta;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, carpeta.path());
 }
 
 std::string LeerTexto(const fs::path& ruta)

@@ -36,6 +36,9 @@ public:
     void cerrarAnfitrion() { emit anfitrionCerrado(); }
 };
 
+// The user's own settings (the file dialogs' folders) go to a folder of the test, empty at first.
+void AislarAjustes();
+
 std::string LeerTexto(const std::filesystem::path& ruta);
 void EscribirTexto(const std::filesystem::path& ruta, const std::string& texto);
 // One field of every row of a working table, as text (UTF-8).

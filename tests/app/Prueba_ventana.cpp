@@ -1,15 +1,18 @@
 // The main window, the help and the integrated mode: parameters, embedding and the result code.
 #include "Contestador.h"
 #include "Fixtures.h"
+#include "app/Apariencia.h"
 #include "app/Ayuda.h"
 #include "app/MainForm.h"
 #include "data/Tabla.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -39,21 +42,29 @@ private slots:
     void initTestCase();
     void ventanaPrincipal();
     void ayuda();
+    void ayudaDeCadaTraspaso();
+    void intro();
+    void textosDeQtEnEspanol();
+    void mensajeFinal();
+    void carpetasDeLosDialogos();
     void parametros_data();
     void parametros();
-    void archivoIniConservaYReintenta();
+    void archivoIniNoEscribible();
     void importacionSinPeriodos();
     void cierreDeLaVentanaAnfitriona();
     void identificadorDeVentana();
 
 private:
     FiltroAyuda filtroAyuda_;
+    bool traducido_ = false;
 };
 
 void PruebaVentana::initTestCase()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     qApp->installEventFilter(&filtroAyuda_);
+    AislarAjustes();
+    traducido_ = TraducirQtAlEspanol();
 }
 
 void PruebaVentana::ventanaPrincipal()
@@ -111,13 +122,185 @@ void PruebaVentana::ayuda()
     AyudaAbierta()->close();
 }
 
+void PruebaVentana::ayudaDeCadaTraspaso()
+{
+    // F1 in every window of a run opens that run's help; back in the idle window, the export's.
+    struct Caso {
+        const char* boton;
+        QString pagina;
+        QStringList ventanas; // titles of the run's windows, in order, up to "No existe archivo"
+    };
+    const Caso casos[] = {
+        {"BImportar",
+         "qrc:/ayuda/importar.html",
+         {kSenecaImportar, "Archivo XML de SÉNECA", "No existe archivo"}},
+        {"BExportar", "qrc:/ayuda/exportar.html", {kAviso, kSeneca, "Archivo XML de SÉNECA", "No existe archivo"}},
+    };
+    for (const Caso& caso : casos) {
+        Escenario escenario;
+        IncrustacionFalsa incrustacion;
+        TMForm ventana({}, escenario.carpetas(), incrustacion);
+        ventana.show();
+        QStringList paginas;
+        Contestador contestador;
+        for (int i = 0; i < caso.ventanas.size(); ++i)
+            contestador.luego([&paginas](QWidget* w) {
+                QWidget* foco = QApplication::focusWidget();
+                QTest::keyClick(foco && foco->window() == w ? foco : w, Qt::Key_F1);
+                paginas << (AyudaAbierta() ? AyudaAbierta()->pagina().toString() : "sin ayuda");
+                if (AyudaAbierta()) AyudaAbierta()->close();
+                QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            });
+        Boton(ventana, caso.boton)->click();
+        QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
+        QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
+        QCOMPARE(paginas, QStringList(QList<QString>(caso.ventanas.size(), caso.pagina)));
+        QTest::keyClick(Boton(ventana, "BSalir"), Qt::Key_F1);
+        QCOMPARE(AyudaAbierta()->pagina(), QUrl("qrc:/ayuda/exportar.html"));
+        AyudaAbierta()->close();
+    }
+}
+
+void PruebaVentana::intro()
+{
+    // Enter presses the button that has the focus; the run's first message is centred on the window.
+    Escenario escenario;
+    IncrustacionFalsa incrustacion;
+    TMForm ventana({}, escenario.carpetas(), incrustacion);
+    QSignalSpy fin(&ventana, &TMForm::programaTerminado);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana, Contestador::kEspera));
+
+    Boton(ventana, "Button1")->setFocus();
+    QTest::keyClick(Boton(ventana, "Button1"), Qt::Key_Return);
+    QVERIFY(AyudaAbierta());
+    QCOMPARE(AyudaAbierta()->pagina(), QUrl("qrc:/ayuda/indice.html"));
+    AyudaAbierta()->close();
+
+    QPoint desvio(-1000, -1000);
+    Contestador contestador;
+    contestador
+        .luego([&](QWidget* caja) {
+            desvio = caja->frameGeometry().center() - ventana.frameGeometry().center();
+            Contestador::aceptarMensaje(kAviso)(caja);
+        })
+        .luego(Contestador::aceptarMensaje(kSeneca))
+        .luego(Contestador::cancelarFichero("Archivo XML de SÉNECA"))
+        .luego(Contestador::aceptarMensaje("No existe archivo"));
+    Boton(ventana, "BExportar")->setFocus();
+    QTest::keyClick(Boton(ventana, "BExportar"), Qt::Key_Enter);
+    QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
+    QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
+    QVERIFY2(desvio.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(desvio.x()).arg(desvio.y())));
+
+    Boton(ventana, "BSalir")->setFocus();
+    QTest::keyClick(Boton(ventana, "BSalir"), Qt::Key_Return);
+    QVERIFY(!ventana.isVisible());
+    QCOMPARE(fin.size(), 1);
+}
+
+void PruebaVentana::textosDeQtEnEspanol()
+{
+    // The program speaks Spanish only: the toolkit's own texts too, whatever the desktop's language.
+    QVERIFY2(traducido_, "falta el catálogo qtbase_es de Qt (paquete qt6-translations-l10n)");
+    Escenario escenario;
+    IncrustacionFalsa incrustacion;
+    TMForm ventana({}, escenario.carpetas(), incrustacion);
+    ventana.show();
+    QStringList textos;
+    auto leer = [&textos](QWidget* w) {
+        for (auto* boton : w->findChildren<QAbstractButton*>())
+            if (boton->isVisible() && !boton->text().isEmpty()) textos << boton->text().remove('&');
+        for (auto* etiqueta : w->findChildren<QLabel*>())
+            if (etiqueta->isVisible()) textos << etiqueta->text().remove('&');
+        QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+    };
+    Contestador contestador;
+    contestador.luego(leer).luego(leer);
+    QVERIFY(!ventana.interaccion().elegirFichero(DialogoFichero::Seneca));
+    QVERIFY(!ventana.interaccion().preguntar("Recuperación", "¿Quiere recuperar?"));
+    QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
+    for (const char* espanol : {"Abrir", "Cancelar", "Aceptar", "Ver en:", "Nombre de fichero:", "Ficheros de tipo:"})
+        QVERIFY2(textos.contains(espanol), qPrintable(espanol + (" no está en: " + textos.join(" | "))));
+    for (const char* ingles : {"Open", "Cancel", "OK", "Look in:", "File name:", "Files of type:"})
+        QVERIFY2(!textos.contains(ingles), qPrintable(ingles + (" en: " + textos.join(" | "))));
+}
+
+void PruebaVentana::mensajeFinal()
+{
+    // After a completed run the box says where the result is; in integrated mode it stays as it was.
+    for (const bool integrado : {false, true}) {
+        Escenario escenario;
+        IncrustacionFalsa incrustacion;
+        TMForm ventana(integrado ? QStringList{"listar", "1A2B"} : QStringList{}, escenario.carpetas(),
+                       incrustacion);
+        ventana.show();
+        QString secundario = "sin caja";
+        Contestador contestador;
+        contestador.luego([&secundario](QWidget* w) {
+            secundario = static_cast<QMessageBox*>(w)->informativeText();
+            Contestador::aceptarMensaje("Proceso finalizado")(w);
+        });
+        ventana.interaccion().mensajeFinal("Proceso finalizado", "Guardado en:\n/datos/centro.xml");
+        QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
+        QCOMPARE(secundario, integrado ? QString() : QString("Guardado en:\n/datos/centro.xml"));
+    }
+}
+
+void PruebaVentana::carpetasDeLosDialogos()
+{
+    // The first time both dialogs start in the working folder's "seneca" subfolder; the planning
+    // dialog then starts beside the Séneca file just chosen; each dialog's folder is remembered for the
+    // next program in the user's own settings, never in Quintara.ini.
+    QSettings(kTituloAplicacion, kTituloAplicacion).clear();
+    Escenario escenario;
+    const fs::path centro = fs::path(escenario.raiz.path().toStdString()) / "centro";
+    const fs::path plan = fs::path(escenario.raiz.path().toStdString()) / "plan";
+    fs::create_directories(centro);
+    fs::create_directories(plan);
+    auto carpeta = [](const fs::path& ruta) { return QString::fromStdString(ruta.string()); };
+    QStringList iniciales;
+    auto elegir = [&](const QString& ruta) {
+        return [&iniciales, ruta](QWidget* w) {
+            iniciales << static_cast<QFileDialog*>(w)->directory().absolutePath();
+            if (ruta.isEmpty())
+                QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            else
+                Contestador::elegirFichero(w->windowTitle(), ruta)(w);
+        };
+    };
+    {
+        IncrustacionFalsa incrustacion;
+        TMForm primera({"listar", "1A2B"}, escenario.carpetas(), incrustacion);
+        Contestador contestador;
+        contestador.luego(elegir(carpeta(centro / "seneca.xml")))
+            .luego(elegir(carpeta(plan / "planificacion.xml")));
+        primera.interaccion().elegirFichero(DialogoFichero::Seneca);
+        primera.interaccion().elegirFichero(DialogoFichero::Planificacion);
+        QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
+        primera.close();
+    }
+    QCOMPARE(iniciales, (QStringList{carpeta(escenario.seneca), carpeta(centro)}));
+    QCOMPARE(LeerTexto(escenario.ini()), std::string("[Transformadores]\nTransformado=0\n"));
+
+    iniciales.clear();
+    IncrustacionFalsa incrustacion;
+    TMForm segunda({}, escenario.carpetas(), incrustacion);
+    Contestador contestador;
+    contestador.luego(elegir({})).luego(elegir({}));
+    segunda.interaccion().elegirFichero(DialogoFichero::Seneca);
+    segunda.interaccion().elegirFichero(DialogoFichero::Planificacion);
+    QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
+    QCOMPARE(iniciales, (QStringList{carpeta(centro), carpeta(plan)}));
+}
+
 void PruebaVentana::parametros_data()
 {
     QTest::addColumn<QStringList>("parametros");
     QTest::addColumn<bool>("error");        // the conversion error is shown at start
     QTest::addColumn<bool>("integrado");    // attached to window 1A2B
     QTest::addColumn<QString>("direccion"); // what runs by itself
-    QTest::addColumn<QString>("codigo");    // "Transformado" after the run (or after Salir), "" = no file
+    QTest::addColumn<QString>("codigo");    // "Transformado" after the run (or after Salir), "" = untouched
 
     QTest::newRow("sin parámetros") << QStringList{} << false << false << ""
                                     << "";
@@ -131,16 +314,19 @@ void PruebaVentana::parametros_data()
                                    << "-1";
     QTest::newRow("listar 1A2B") << QStringList{"listar", "1A2B"} << false << true << ""
                                  << "0";
+    // Not attached, yet started as a caller starts it: the caller must not read an earlier success.
     QTest::newRow("prefijo 0x") << QStringList{"exportar", "0x1A2B"} << true << false << "exportar"
-                                << "";
+                                << "0";
     QTest::newRow("prefijo $") << QStringList{"exportar", "$1A2B"} << true << false << "exportar"
-                               << "";
+                               << "0";
     QTest::newRow("más de 32 bits") << QStringList{"exportar", "11A2B0000"} << true << false << "exportar"
-                                    << "";
+                                    << "0";
     QTest::newRow("vacío") << QStringList{"importar", ""} << true << false << "importar"
-                           << "";
+                           << "0";
     QTest::newRow("ventana inexistente") << QStringList{"exportar", "BEEF"} << true << false << "exportar"
-                                         << "";
+                                         << "0";
+    QTest::newRow("IMPORTAR ventana inexistente") << QStringList{"IMPORTAR", "ZZZ"} << true << false << "importar"
+                                                  << "0";
 }
 
 void PruebaVentana::parametros()
@@ -162,7 +348,10 @@ void PruebaVentana::parametros()
         contestador.luego(Contestador::cancelarFichero("Archivo XML de SÉNECA"))
             .luego(Contestador::aceptarMensaje("No existe archivo"));
 
+    // An earlier run left a success.
+    EscribirTexto(escenario.ini(), "[Transformadores]\nTransformado=1\n");
     TMForm ventana(parametros, escenario.carpetas(), incrustacion);
+    QSignalSpy fin(&ventana, &TMForm::programaTerminado);
     ventana.show();
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QTest::qWait(50); // nothing more may show up
@@ -180,42 +369,72 @@ void PruebaVentana::parametros()
     QVERIFY(Boton(ventana, "BExportar")->isEnabled() && Boton(ventana, "BImportar")->isEnabled());
     if (!cerradaSola) Boton(ventana, "BSalir")->click();
     QVERIFY(!ventana.isVisible());
-    if (codigo.isEmpty())
-        QVERIFY(!fs::exists(escenario.ini()));
-    else
-        QCOMPARE(QString::fromStdString(LeerTexto(escenario.ini())),
-                 "[Transformadores]\nTransformado=" + codigo + "\n");
+    // However the window closed, the program ends.
+    QCOMPARE(fin.size(), 1);
+    QCOMPARE(fin.first().first().toInt(), 0);
+    QCOMPARE(QString::fromStdString(LeerTexto(escenario.ini())),
+             "[Transformadores]\nTransformado=" + (codigo.isEmpty() ? "1" : codigo) + "\n");
 }
 
-void PruebaVentana::archivoIniConservaYReintenta()
+void PruebaVentana::archivoIniNoEscribible()
 {
-    Escenario escenario;
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({"listar", "1A2B"}, escenario.carpetas(), incrustacion);
-    ventana.show();
+    // The caller waits for the process: when Quintara.ini cannot be written the user is told why and
+    // may try again, and every answer, as well as the loss of the caller's window, ends the program.
+    enum class Respuesta { Reintentar, Terminar, CerrarAnfitrion };
+    struct Caso {
+        const char* nombre;
+        std::vector<Respuesta> respuestas; // before the last one, the folder is mended
+        int estado;
+        bool escrito;
+    };
+    const Caso casos[] = {
+        {"reintentar dos veces", {Respuesta::Reintentar, Respuesta::Reintentar}, 0, true},
+        {"terminar", {Respuesta::Terminar}, 1, false},
+        {"ventana del llamador cerrada", {Respuesta::CerrarAnfitrion}, 1, false},
+    };
+    for (const Caso& caso : casos) {
+        Escenario escenario;
+        IncrustacionFalsa incrustacion;
+        TMForm ventana({"listar", "1A2B"}, escenario.carpetas(), incrustacion);
+        QSignalSpy fin(&ventana, &TMForm::programaTerminado);
+        ventana.show();
+        fs::create_directory(escenario.ini());
 
-    // Unwritable: the error is shown and the window stays.
-    fs::create_directory(escenario.ini());
-    {
         Contestador contestador;
-        contestador.luego([](QWidget* w) {
-            if (!static_cast<QMessageBox*>(w)->text().contains("Quintara.ini"))
-                Contestador::fallar("el error no nombra el archivo");
-            Contestador::aceptarError()(w);
-        });
+        for (std::size_t i = 0; i < caso.respuestas.size(); ++i) {
+            const bool ultima = i + 1 == caso.respuestas.size();
+            contestador.luego([&, respuesta = caso.respuestas[i], ultima](QWidget* w) {
+                auto* caja = qobject_cast<QMessageBox*>(w);
+                if (!caja || caja->objectName() != "CajaIni" || caja->icon() != QMessageBox::Critical ||
+                    !caja->text().contains(QString::fromStdString(escenario.ini().string())) ||
+                    !caja->text().contains("El modo integrado necesita poder escribir en la carpeta del programa") ||
+                    caja->buttons().size() != 2 || caja->button(QMessageBox::Retry)->text().remove('&') != "Reintentar")
+                    Contestador::fallar("caja de Quintara.ini: " + (caja ? caja->text() : w->windowTitle()));
+                if (!caja) return;
+                if (ultima && caso.escrito) {
+                    fs::remove(escenario.ini());
+                    EscribirTexto(escenario.ini(), "[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=1\nOtro=2\n");
+                }
+                if (respuesta == Respuesta::Reintentar)
+                    caja->button(QMessageBox::Retry)->click();
+                else if (respuesta == Respuesta::Terminar)
+                    caja->escapeButton()->click();
+                else
+                    incrustacion.cerrarAnfitrion();
+            });
+        }
         Boton(ventana, "BSalir")->click();
         QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
-        QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
-        QVERIFY(ventana.isVisible());
+        QVERIFY2(contestador.fallos().isEmpty(), qPrintable(caso.nombre + (": " + contestador.informe())));
+        QVERIFY2(fin.size() == 1 || fin.wait(Contestador::kEspera), caso.nombre);
+        QCOMPARE(fin.size(), 1);
+        QCOMPARE(fin.first().first().toInt(), caso.estado);
+        QVERIFY(!ventana.isVisible());
+        if (caso.escrito)
+            QCOMPARE(LeerTexto(escenario.ini()), std::string("[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=0\nOtro=2\n"));
+        else
+            QVERIFY(fs::is_directory(escenario.ini()));
     }
-
-    // Once it can be written, closing again writes it, keeping the other lines.
-    fs::remove(escenario.ini());
-    EscribirTexto(escenario.ini(), "[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=1\nOtro=2\n");
-    Boton(ventana, "BSalir")->click();
-    QVERIFY(!ventana.isVisible());
-    QCOMPARE(LeerTexto(escenario.ini()),
-             std::string("[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=0\nOtro=2\n"));
 }
 
 void PruebaVentana::importacionSinPeriodos()
