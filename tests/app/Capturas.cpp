@@ -3,6 +3,7 @@
 // runs it under Xvfb).
 #include "Contestador.h"
 #include "Fixtures.h"
+#include "app/Apariencia.h"
 #include "app/MainForm.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ int main(int argc, char* argv[])
 {
     QApplication aplicacion(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    AislarAjustes();
+    TraducirQtAlEspanol();
     if (argc != 2) {
         std::cerr << "uso: capturas_app CARPETA\n";
         return 2;

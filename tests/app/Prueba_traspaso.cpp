@@ -9,14 +9,18 @@
 #include "export/Cursos.h"
 #include "text/Texto.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 namespace fs = std::filesystem;
 
@@ -75,6 +79,16 @@ void EsperarActiva(QWidget* w)
               "la ventana no llegó a activarse: " + w->windowTitle());
 }
 
+// "Proceso finalizado", with the place of the result as the box's secondary text.
+Contestador::Accion Final(const QString& detalle)
+{
+    return [detalle](QWidget* caja) {
+        Comprobar(static_cast<QMessageBox*>(caja)->informativeText() == detalle,
+                  "detalle del final: " + static_cast<QMessageBox*>(caja)->informativeText());
+        Contestador::aceptarMensaje("Proceso finalizado")(caja);
+    };
+}
+
 void EscribirCursosT2(const fs::path& carpeta, const std::vector<std::array<const char*, 3>>& filas)
 {
     Tabla t = Tabla::crear(carpeta, "CURSOST2", CamposCursos());
@@ -107,6 +121,7 @@ void PruebaTraspaso::initTestCase()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     qApp->installEventFilter(&filtroAyuda_);
+    AislarAjustes();
 }
 
 void PruebaTraspaso::exportarEImportar()
@@ -144,22 +159,42 @@ void PruebaTraspaso::exportarEImportar()
                           "¡ Atención ! Si fuerza la Salida, los Datos recogidos serán INCOHERENTES.",
                   "textos de la salida forzada");
         rejilla->setFocus();
-        // Enter moves to the next column; from CURSO to the level of the next row.
+        // Enter moves to the next column; from CURSO to the level of the next row. Tab stores the value
+        // being typed and leaves the grid for OK; Shift+Tab comes back.
         for (const auto& [nivel, curso] : {std::pair{"ESO", "1"}, {"ESO", "2"}, {"BCT", "1"}}) {
             Teclear(nivel);
             Intro();
             Teclear(curso);
-            Intro();
+            if (QString(nivel) != "BCT") Intro();
         }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Comprobar(QApplication::focusWidget() == Hijo<QPushButton>(dialogo, "BitBtn1"), "Tab lleva a OK");
         Comprobar(Celda(rejilla, 0, 2) == "ESO" && Celda(rejilla, 1, 3) == "2" && Celda(rejilla, 2, 2) == "BCT" &&
                       Celda(rejilla, 2, 3) == "1",
                   "lo tecleado no llegó a la rejilla: " + Celda(rejilla, 2, 2) + "/" + Celda(rejilla, 2, 3));
-        // F1 here opens topic 1, as in the main window.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        Comprobar(QApplication::focusWidget() == rejilla, "Mayúsculas+Tab vuelve a la rejilla");
+        // F1 here opens the help at this window's own section.
         QTest::keyClick(rejilla, Qt::Key_F1);
-        Comprobar(AyudaAbierta() && AyudaAbierta()->pagina() == QUrl("qrc:/ayuda/exportar.html"),
+        Comprobar(AyudaAbierta() && AyudaAbierta()->pagina() == QUrl("qrc:/ayuda/exportar.html#cursos"),
                   "ayuda de cursos");
-        if (AyudaAbierta()) AyudaAbierta()->close();
-        Hijo<QPushButton>(dialogo, "BitBtn1")->click();
+        if (AyudaAbierta()) {
+            auto* texto = AyudaAbierta()->findChild<QTextBrowser*>();
+            QTest::qWaitForWindowExposed(AyudaAbierta());
+            const QTextBlock seccion =
+                texto->document()
+                    ->find("Asignación de niveles y cursos", 0, QTextDocument::FindCaseSensitively)
+                    .block();
+            const int alto = qRound(texto->document()->documentLayout()->blockBoundingRect(seccion).top()) -
+                             texto->verticalScrollBar()->value();
+            Comprobar(texto->verticalScrollBar()->value() > 0 && alto >= 0 && alto < texto->viewport()->height(),
+                      "la ayuda no muestra la sección de cursos");
+            AyudaAbierta()->close();
+        }
+        dialogo->activateWindow();
+        QCoreApplication::processEvents();
+        EsperarActiva(dialogo);
+        QTest::keyClick(rejilla, Qt::Key_O, Qt::AltModifier);
     };
     auto marcos = [](QWidget* dialogo) {
         EsperarActiva(dialogo);
@@ -168,6 +203,9 @@ void PruebaTraspaso::exportarEImportar()
         auto* lista = Hijo<QListWidget>(dialogo, "ListBox2");
         Comprobar(lista->count() == 2 && lista->item(0)->text() == "J1", "lista de marcos");
         Comprobar(Hijo<QPushButton>(dialogo, "BitBtnContinuar")->isDefault(), "Continuar es el botón por defecto");
+        Comprobar(
+            Hijo<QLabel>(dialogo, "LabelSelec")->text().startsWith("Para seleccionar más de un Marco Horario"),
+            "texto de cómo seleccionar");
         Comprobar(Hijo<QLabel>(dialogo, "LabelNombre")->text() == "Jornada ordinaria de mañana",
                   "el primer marco a la vista: " + Hijo<QLabel>(dialogo, "LabelNombre")->text());
         auto clic = [lista](int linea, Qt::KeyboardModifiers teclas = {}) {
@@ -200,7 +238,8 @@ void PruebaTraspaso::exportarEImportar()
         .luego(Contestador::elegirFichero("Archivo XML de PLANIFICACIÓN", escenario.fichero("planificacion.xml")))
         .luego(cursos)
         .luego(marcos)
-        .luego(Contestador::aceptarMensaje("Proceso finalizado"));
+        .luego(Final("Tablas de Quintara escritas en la carpeta de trabajo:\n" +
+                     QString::fromStdString(escenario.trabajo.string())));
     QTest::mouseClick(ventana.findChild<QPushButton*>("BExportar"), Qt::LeftButton);
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
@@ -225,7 +264,7 @@ void PruebaTraspaso::exportarEImportar()
     Contestador otro;
     otro.luego(Contestador::aceptarMensaje(kSenecaImportar))
         .luego(Contestador::elegirFichero("Archivo XML de SÉNECA", escenario.fichero("seneca.xml")))
-        .luego(Contestador::aceptarMensaje("Proceso finalizado"));
+        .luego(Final("Horario para Séneca guardado en:\n" + escenario.fichero("ResultadoZentarseneca.xml")));
     QTest::mouseClick(importacion.findChild<QPushButton*>("BImportar"), Qt::LeftButton);
     QVERIFY2(otro.esperarFin(), qPrintable(otro.informe()));
     QVERIFY2(otro.fallos().isEmpty(), qPrintable(otro.fallos().join("\n")));
@@ -378,6 +417,16 @@ void PruebaTraspaso::cajasDeCierre()
     };
     auto marcosSinElegir = [](QWidget* dialogo) {
         EsperarActiva(dialogo);
+        // No line is selected, and none looks it: every line is drawn on the list's own background.
+        auto* lista = Hijo<QListWidget>(dialogo, "ListBox2");
+        Comprobar(lista->hasFocus() && lista->selectedItems().isEmpty(), "ningún marco elegido");
+        const QImage imagen = lista->viewport()->grab().toImage();
+        for (int linea = 0; linea < lista->count(); ++linea) {
+            const QRect lugar = lista->visualItemRect(lista->item(linea));
+            const QColor color = imagen.pixelColor(lugar.right() - 4, lugar.center().y());
+            Comprobar(color == lista->palette().color(QPalette::Base),
+                      QString("la línea %1 parece elegida (%2)").arg(linea).arg(color.name()));
+        }
         dialogo->close();
     };
     auto marcos = [](QWidget* dialogo) {

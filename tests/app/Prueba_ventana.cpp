@@ -131,9 +131,7 @@ void PruebaVentana::ayudaDeCadaTraspaso()
         QStringList ventanas; // titles of the run's windows, in order, up to "No existe archivo"
     };
     const Caso casos[] = {
-        {"BImportar",
-         "qrc:/ayuda/importar.html",
-         {kSenecaImportar, "Archivo XML de SÉNECA", "No existe archivo"}},
+        {"BImportar", "qrc:/ayuda/importar.html", {kSenecaImportar, "Archivo XML de SÉNECA", "No existe archivo"}},
         {"BExportar", "qrc:/ayuda/exportar.html", {kAviso, kSeneca, "Archivo XML de SÉNECA", "No existe archivo"}},
     };
     for (const Caso& caso : casos) {
@@ -220,7 +218,8 @@ void PruebaVentana::textosDeQtEnEspanol()
     QVERIFY(!ventana.interaccion().elegirFichero(DialogoFichero::Seneca));
     QVERIFY(!ventana.interaccion().preguntar("Recuperación", "¿Quiere recuperar?"));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
-    for (const char* espanol : {"Abrir", "Cancelar", "Aceptar", "Ver en:", "Nombre de fichero:", "Ficheros de tipo:"})
+    for (const char* espanol :
+         {"Abrir", "Cancelar", "Aceptar", "Ver en:", "Nombre de fichero:", "Ficheros de tipo:"})
         QVERIFY2(textos.contains(espanol), qPrintable(espanol + (" no está en: " + textos.join(" | "))));
     for (const char* ingles : {"Open", "Cancel", "OK", "Look in:", "File name:", "Files of type:"})
         QVERIFY2(!textos.contains(ingles), qPrintable(ingles + (" en: " + textos.join(" | "))));
@@ -407,13 +406,16 @@ void PruebaVentana::archivoIniNoEscribible()
                 auto* caja = qobject_cast<QMessageBox*>(w);
                 if (!caja || caja->objectName() != "CajaIni" || caja->icon() != QMessageBox::Critical ||
                     !caja->text().contains(QString::fromStdString(escenario.ini().string())) ||
-                    !caja->text().contains("El modo integrado necesita poder escribir en la carpeta del programa") ||
-                    caja->buttons().size() != 2 || caja->button(QMessageBox::Retry)->text().remove('&') != "Reintentar")
+                    !caja->text().contains(
+                        "El modo integrado necesita poder escribir en la carpeta del programa") ||
+                    caja->buttons().size() != 2 ||
+                    caja->button(QMessageBox::Retry)->text().remove('&') != "Reintentar")
                     Contestador::fallar("caja de Quintara.ini: " + (caja ? caja->text() : w->windowTitle()));
                 if (!caja) return;
                 if (ultima && caso.escrito) {
                     fs::remove(escenario.ini());
-                    EscribirTexto(escenario.ini(), "[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=1\nOtro=2\n");
+                    EscribirTexto(escenario.ini(),
+                                  "[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=1\nOtro=2\n");
                 }
                 if (respuesta == Respuesta::Reintentar)
                     caja->button(QMessageBox::Retry)->click();
@@ -431,7 +433,8 @@ void PruebaVentana::archivoIniNoEscribible()
         QCOMPARE(fin.first().first().toInt(), caso.estado);
         QVERIFY(!ventana.isVisible());
         if (caso.escrito)
-            QCOMPARE(LeerTexto(escenario.ini()), std::string("[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=0\nOtro=2\n"));
+            QCOMPARE(LeerTexto(escenario.ini()),
+                     std::string("[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=0\nOtro=2\n"));
         else
             QVERIFY(fs::is_directory(escenario.ini()));
     }
