@@ -31,7 +31,10 @@ protected:
         QCoreApplication::sendEvent(dialogo, evento);
         enCurso_ = false;
         QRect marco = dialogo->frameGeometry();
-        marco.moveCenter(ventana_->mapToGlobal(ventana_->rect().center()));
+        // The native window knows where the caller's window puts it; the widget alone does not.
+        const QWindow* nativa = ventana_->windowHandle();
+        marco.moveCenter(nativa ? nativa->mapToGlobal(ventana_->rect().center())
+                                : ventana_->mapToGlobal(ventana_->rect().center()));
         if (const QScreen* pantalla = ventana_->screen()) {
             const QRect zona = pantalla->availableGeometry();
             marco.moveLeft(
@@ -95,13 +98,14 @@ QWidget* DuenoDeDialogo(QWidget* ventana)
 
 void PrepararDialogo(QWidget& dialogo, QWidget* ventana)
 {
-    if (!ventana || dialogo.parentWidget()) return;
+    if (!ventana) return;
     QWidget* propia = ventana->window();
     QWindow* anfitriona = propia->windowHandle() ? propia->windowHandle()->parent() : nullptr;
     if (!anfitriona) return;
+    dialogo.installEventFilter(new CentradoAlMostrar(dialogo, propia));
+    if (dialogo.parentWidget()) return;
     dialogo.winId();
     dialogo.windowHandle()->setTransientParent(anfitriona);
-    dialogo.installEventFilter(new CentradoAlMostrar(dialogo, propia));
     if (!dialogo.property("temaAyuda").isValid()) dialogo.setProperty("temaAyuda", propia->property("temaAyuda"));
 }
 

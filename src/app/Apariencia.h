@@ -24,8 +24,9 @@ QIcon IconoVisto();
 // The owner for a dialog over the window: none when the window lives inside another program's
 // window, since only a top-level window can own a dialog there.
 QWidget* DuenoDeDialogo(QWidget* ventana);
-// Prepares a dialog shown for the window. A dialog without owner (the window lives inside the caller's
-// window) is centred on the window instead of the screen, kept above the caller's window, and opens
+// Prepares a dialog shown for the window. Where the window lives inside the caller's window, every
+// dialog is centred on it (the toolkit would centre one without owner on the screen, and one over
+// another dialog on that dialog); one without owner is also kept above the caller's window and opens
 // the window's help topic.
 void PrepararDialogo(QWidget& dialogo, QWidget* ventana);
 // The toolkit's own texts (file dialogs, message-box buttons) in Spanish whatever the desktop's

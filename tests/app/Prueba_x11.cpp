@@ -1,6 +1,7 @@
 // Under an X server (xvfb-run): the program started as the timetable product starts it, with a
 // direction and the id of a window of another process, lives inside that window, follows its size,
-// takes the focus when clicked, and leaves the result code in Quintara.ini.
+// takes the focus when clicked, centres its boxes on that window, and, however it closes, ends its
+// process (the caller waits for it) leaving the result code in Quintara.ini.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -30,6 +32,16 @@ public:
         if (!arbol) return {};
         const xcb_window_t* lista = xcb_query_tree_children(arbol.get());
         return {lista, lista + xcb_query_tree_children_length(arbol.get())};
+    }
+
+    // The window's place on the screen.
+    QRect enPantalla(xcb_window_t ventana) const
+    {
+        Respuesta<xcb_translate_coordinates_reply_t> t(
+            xcb_translate_coordinates_reply(conexion_, xcb_translate_coordinates(conexion_, ventana, raiz(), 0, 0),
+                                            nullptr),
+            &std::free);
+        return t ? QRect(QPoint(t->dst_x, t->dst_y), tamano(ventana)) : QRect();
     }
 
     QSize tamano(xcb_window_t ventana) const
@@ -59,18 +71,28 @@ public:
                                  xcb_get_property_value_length(p.get()));
     }
 
-    // A visible top-level window with that title that was not handled before.
+    // A visible top-level window with that title that was not handled before; popups (the file name's
+    // completion list, untitled and so named as the program) are not windows of the run.
     xcb_window_t buscar(const QString& buscado, std::set<xcb_window_t>& atendidas) const
     {
         for (xcb_window_t v : hijos(raiz()))
-            if (!atendidas.count(v) && visible(v) && titulo(v) == buscado) {
+            if (!atendidas.count(v) && visible(v) && !emergente(v) && titulo(v) == buscado) {
                 atendidas.insert(v);
                 return v;
             }
         return XCB_NONE;
     }
 
-    // A key as the window would get it from the keyboard (keysym: Return 0xff0d, Escape 0xff1b).
+    bool emergente(xcb_window_t ventana) const
+    {
+        Respuesta<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(conexion_, xcb_get_window_attributes(conexion_, ventana), nullptr),
+            &std::free);
+        return a && a->override_redirect;
+    }
+
+    // A key as the window would get it from the keyboard (keysym: Return 0xff0d, Escape 0xff1b; a
+    // lower-case letter, a digit or a dot is its own code).
     void tecla(xcb_window_t ventana, uint32_t keysym) const
     {
         for (uint8_t tipo : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
@@ -151,6 +173,26 @@ private:
 constexpr int kEspera = 60000;
 constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kEscape = 0xff1b;
+constexpr uint32_t kTab = 0xff09;
+constexpr uint32_t kEspacio = 0x20;
+
+// One window of a run, found by its title, and the keys the user presses in it.
+struct Paso {
+    QString titulo;
+    std::vector<uint32_t> teclas;
+};
+
+// A file name typed into the file dialog (which starts in the folder of the file), then Return.
+std::vector<uint32_t> Teclear(const QString& nombre)
+{
+    std::vector<uint32_t> teclas;
+    for (QChar c : nombre)
+        teclas.push_back(c.unicode());
+    teclas.push_back(kReturn);
+    return teclas;
+}
+
+const QString kTitulo = "TransZentarPlanif";
 
 } // namespace
 
@@ -161,17 +203,28 @@ private slots:
     void init();
     void cleanup();
     void exportarIncrustadoSinFichero();
+    void salir();
+    void importacionCompleta();
+    void salidaForzada();
+    void archivoIniNoEscribible();
     void cierreDeLaVentanaDelLlamador();
 
 private:
     xcb_window_t arrancar(const QString& direccion);
     xcb_window_t hijoUnico() const;
+    void esperarIncrustada();
+    void responder(const std::vector<Paso>& pasos);
+    void pulsarSalir(QSize llamador = QSize(700, 320));
+    void esperarFin(const QString& codigo, int estado = 0);
     QString transformado() const;
+    QString trabajo() const { return carpeta_->filePath("QTEMP"); }
 
     std::unique_ptr<ServidorX> x_;
     std::unique_ptr<QTemporaryDir> carpeta_;
     QProcess padre_, programa_;
     xcb_window_t idPadre_ = XCB_NONE;
+    std::set<xcb_window_t> atendidas_; // the windows of the run already answered
+    xcb_window_t ultima_ = XCB_NONE;
 };
 
 void PruebaX11::initTestCase()
@@ -185,8 +238,16 @@ void PruebaX11::init()
 {
     // The program is copied so that its Quintara.ini lands in a folder of this test.
     carpeta_ = std::make_unique<QTemporaryDir>();
+    atendidas_.clear();
     QVERIFY(QFile::copy(PROGRAMA, carpeta_->filePath("transzentarplanif")));
+    QVERIFY(QFile::copy(DIR_BIN "/SENEMATERIAS.DBF", carpeta_->filePath("SENEMATERIAS.DBF")));
     QVERIFY(QDir(carpeta_->path()).mkpath("QTEMP/seneca"));
+    for (const char* nombre : {"seneca.xml", "planificacion.xml"})
+        QVERIFY(QFile::copy(EJEMPLOS "/centro-ejemplo/" + QString(nombre), trabajo() + "/seneca/" + nombre));
+    // An earlier run left a success: no way of ending may let the caller read it again.
+    QFile ini(carpeta_->filePath("Quintara.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Transformadores]\nTransformado=1\n");
 }
 
 void PruebaX11::cleanup()
@@ -206,8 +267,9 @@ xcb_window_t PruebaX11::arrancar(const QString& direccion)
     idPadre_ = id.toUInt(nullptr, 16);
 
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert("QTEMP", carpeta_->filePath("QTEMP"));
+    entorno.insert("QTEMP", trabajo());
     entorno.insert("QT_QPA_PLATFORM", "xcb");
+    entorno.insert("XDG_CONFIG_HOME", carpeta_->filePath("config"));
     programa_.setProcessEnvironment(entorno);
     programa_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     programa_.start(carpeta_->filePath("transzentarplanif"), {direccion, id});
@@ -227,41 +289,129 @@ QString PruebaX11::transformado() const
     return QString::fromUtf8(ini.readAll());
 }
 
+void PruebaX11::esperarIncrustada()
+{
+    QVERIFY2(QTest::qWaitFor([&] { return hijoUnico() != XCB_NONE; }, kEspera), "la ventana no se incrustó");
+}
+
+void PruebaX11::responder(const std::vector<Paso>& pasos)
+{
+    // The boxes and dialogs are centred on the caller's window, not on the screen.
+    const QPoint centro = x_->enPantalla(idPadre_).center();
+    for (const Paso& paso : pasos) {
+        xcb_window_t caja = XCB_NONE;
+        QVERIFY2(
+            QTest::qWaitFor([&] { return (caja = x_->buscar(paso.titulo, atendidas_)) != XCB_NONE; }, kEspera),
+            qPrintable("no apareció " + paso.titulo));
+        // Centred, unless that would put its top or left off the screen.
+        const QRect lugar = x_->enPantalla(caja);
+        QRect esperado(QPoint(), lugar.size());
+        esperado.moveCenter(centro);
+        esperado.moveTopLeft({std::max(0, esperado.left()), std::max(0, esperado.top())});
+        const QPoint desvio = lugar.topLeft() - esperado.topLeft();
+        QVERIFY2(desvio.manhattanLength() <= 4,
+                 qPrintable(paso.titulo + QString(" no está centrada: %1,%2").arg(desvio.x()).arg(desvio.y())));
+        // The keys go where the program has put the focus: wait until that is the new window.
+        QVERIFY2(QTest::qWaitFor([&] { return x_->foco() == caja; }, kEspera),
+                 qPrintable("no recibió el foco " + paso.titulo));
+        for (uint32_t tecla : paso.teclas)
+            x_->tecla(caja, tecla);
+        ultima_ = caja;
+    }
+}
+
+void PruebaX11::pulsarSalir(QSize llamador)
+{
+    // "&Salir" lies at 271,32 (89 x 25) of the bottom band (0,168), in the middle of the caller's window.
+    x_->clic(hijoUnico(), (llamador.width() - 632) / 2 + 271 + 44, (llamador.height() - 266) / 2 + 168 + 32 + 12);
+}
+
+void PruebaX11::esperarFin(const QString& codigo, int estado)
+{
+    QVERIFY2(programa_.waitForFinished(kEspera), "el proceso no terminó");
+    QCOMPARE(programa_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programa_.exitCode(), estado);
+    QCOMPARE(transformado(), "[Transformadores]\nTransformado=" + codigo + "\n");
+}
+
 void PruebaX11::exportarIncrustadoSinFichero()
 {
+    // The run answered as a user would: two messages, the Séneca dialog cancelled, "No existe archivo".
     QVERIFY(arrancar("exportar"));
-    QVERIFY2(QTest::qWaitFor([&] { return hijoUnico() != XCB_NONE; }, kEspera), "la ventana no se incrustó");
+    esperarIncrustada();
+    responder(
+        {{kTitulo, {kReturn}}, {kTitulo, {kReturn}}, {"Archivo XML de SÉNECA", {kEscape}}, {kTitulo, {kReturn}}});
+    esperarFin("-1");
+}
+
+void PruebaX11::salir()
+{
+    QVERIFY(arrancar("listar"));
+    esperarIncrustada();
     const xcb_window_t hijo = hijoUnico();
     QCOMPARE(x_->tamano(hijo), QSize(700, 320));
-
-    padre_.write("tamano 500 240\n");
+    padre_.write("tamano 760 340\n");
     QVERIFY(padre_.waitForBytesWritten(kEspera));
-    QVERIFY(QTest::qWaitFor([&] { return x_->tamano(hijo) == QSize(500, 240); }, kEspera));
+    QVERIFY(QTest::qWaitFor([&] { return x_->tamano(hijo) == QSize(760, 340); }, kEspera));
 
-    // The run answered as a user would: two messages, the Séneca dialog cancelled, "No existe archivo".
-    std::set<xcb_window_t> atendidas;
-    const std::pair<QString, uint32_t> pasos[] = {{"TransZentarPlanif", kReturn},
-                                                  {"TransZentarPlanif", kReturn},
-                                                  {"Archivo XML de SÉNECA", kEscape},
-                                                  {"TransZentarPlanif", kReturn}};
-    for (const auto& [titulo, tecla] : pasos) {
-        xcb_window_t caja = XCB_NONE;
-        QVERIFY2(QTest::qWaitFor([&] { return (caja = x_->buscar(titulo, atendidas)) != XCB_NONE; }, kEspera),
-                 qPrintable("no apareció " + titulo));
-        // The key goes where the program has put the focus: wait until that is the new window.
-        QVERIFY2(QTest::qWaitFor([&] { return x_->foco() == caja; }, kEspera),
-                 qPrintable("no recibió el foco " + titulo));
-        x_->tecla(caja, tecla);
-    }
-    QVERIFY(programa_.waitForFinished(kEspera));
-    QCOMPARE(programa_.exitCode(), 0);
-    QCOMPARE(transformado(), QString("[Transformadores]\nTransformado=-1\n"));
+    pulsarSalir(QSize(760, 340));
+    esperarFin("0");
+}
+
+void PruebaX11::importacionCompleta()
+{
+    // The working tables of the sample school, and a timetable computed on them.
+    const QString seneca = trabajo() + "/seneca/";
+    QCOMPARE(QProcess::execute(ORDEN,
+                               {"exportar", "--seneca", seneca + "seneca.xml", "--planificacion",
+                                seneca + "planificacion.xml", "--dir", trabajo(), "--senematerias",
+                                DIR_BIN "/SENEMATERIAS.DBF", "--niveles", EJEMPLOS "/centro-ejemplo/niveles.csv"}),
+             0);
+    QCOMPARE(QProcess::execute(COLOCAR, {trabajo()}), 0);
+
+    QVERIFY(arrancar("importar"));
+    esperarIncrustada();
+    responder({{kTitulo, {kReturn}}, {"Archivo XML de SÉNECA", Teclear("seneca.xml")}, {kTitulo, {kReturn}}});
+    esperarFin("1");
+    QVERIFY(QFile::exists(seneca + "ResultadoZentarseneca.xml"));
+}
+
+void PruebaX11::salidaForzada()
+{
+    // The level dialog by keyboard: Tab leaves the grid for OK; the second time, once more for the
+    // forced exit, which ends the program.
+    QVERIFY(arrancar("exportar"));
+    esperarIncrustada();
+    responder({{kTitulo, {kReturn}},
+               {kTitulo, {kReturn}},
+               {"Archivo XML de SÉNECA", Teclear("seneca.xml")},
+               {kTitulo, {kReturn}},
+               {"Archivo XML de PLANIFICACIÓN", Teclear("planificacion.xml")},
+               {"Asignación de Niveles y Cursos", {kTab, kEspacio}},
+               {kTitulo, {kReturn}},
+               {"Asignación de Niveles y Cursos", {kTab, kTab, kEspacio}}});
+    esperarFin("0");
+}
+
+void PruebaX11::archivoIniNoEscribible()
+{
+    // Quintara.ini cannot be written: the user is told, mends the folder and tries again.
+    QVERIFY(arrancar("listar"));
+    esperarIncrustada();
+    QVERIFY(QFile::remove(carpeta_->filePath("Quintara.ini")));
+    QVERIFY(QDir(carpeta_->path()).mkdir("Quintara.ini"));
+    pulsarSalir();
+    // Return is "Reintentar": the first time the folder is still wrong and the question comes back.
+    responder({{kTitulo, {kReturn}}, {kTitulo, {}}});
+    QVERIFY(QDir(carpeta_->path()).rmdir("Quintara.ini"));
+    x_->tecla(ultima_, kReturn);
+    esperarFin("0");
 }
 
 void PruebaX11::cierreDeLaVentanaDelLlamador()
 {
     QVERIFY(arrancar("listar"));
-    QVERIFY2(QTest::qWaitFor([&] { return hijoUnico() != XCB_NONE; }, kEspera), "la ventana no se incrustó");
+    esperarIncrustada();
     const xcb_window_t hijo = hijoUnico();
 
     // A click gives it the keyboard focus, which no window manager does inside another program's window.
@@ -273,9 +423,7 @@ void PruebaX11::cierreDeLaVentanaDelLlamador()
 
     padre_.write("cerrar\n");
     QVERIFY(padre_.waitForBytesWritten(kEspera));
-    QVERIFY(programa_.waitForFinished(kEspera));
-    QCOMPARE(programa_.exitCode(), 0);
-    QCOMPARE(transformado(), QString("[Transformadores]\nTransformado=0\n"));
+    esperarFin("0");
 }
 
 QTEST_GUILESS_MAIN(PruebaX11)
