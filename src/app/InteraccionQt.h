@@ -47,8 +47,6 @@ public:
 
     // Runs a modal dialog with the normal cursor, ending it early if the run is abandoned.
     int ejecutarModal(QDialog& dialogo);
-    // The owner for a new dialog: the modal dialog in front, or the window (none inside the caller's).
-    QWidget* encima() const;
 
 signals:
     // A message is about to be shown (the level dialog shows its incident texts beside it).
@@ -56,6 +54,7 @@ signals:
 
 private:
     void comprobarAbandono() const;
+    QWidget* encima() const;
     void caja(const std::string& texto, const std::string& detalle);
 
     QWidget* ventana_;
