@@ -180,7 +180,7 @@ void PruebaTraspaso::exportarEImportar()
                   "ayuda de cursos");
         if (AyudaAbierta()) {
             auto* texto = AyudaAbierta()->findChild<QTextBrowser*>();
-            QTest::qWaitForWindowExposed(AyudaAbierta());
+            Comprobar(QTest::qWaitForWindowExposed(AyudaAbierta()), "la ayuda no se mostró");
             const QTextBlock seccion =
                 texto->document()
                     ->find("Asignación de niveles y cursos", 0, QTextDocument::FindCaseSensitively)
