@@ -3,6 +3,7 @@
 #include "app/Apariencia.h"
 #include "app/Ayuda.h"
 #include "app/Incrustacion.h"
+#include "comun/ErrorSistema.h"
 #include "data/ArchivoIni.h"
 #include "export/Exportacion.h"
 #include "import/Importacion.h"
@@ -129,7 +130,7 @@ void TMForm::FormCreate()
         sesion_.modoIntegrado = static_cast<int>(parametros_.size());
     } catch (const std::exception& e) {
         // Not attached: the window keeps its border and no result code is written at close.
-        mostrarError(QString::fromStdString(e.what()));
+        mostrarError(QString::fromStdString(MensajeError(e)));
     }
 }
 
@@ -194,7 +195,7 @@ void TMForm::ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspas
     try {
         resultado = traspaso();
     } catch (const std::exception& e) {
-        if (!terminado_) mostrarError(QString::fromStdString(e.what()));
+        if (!terminado_) mostrarError(QString::fromStdString(MensajeError(e)));
     }
     setProperty("temaAyuda", TemaAyuda::Principal);
     if (!resultado) return;
@@ -234,8 +235,8 @@ int TMForm::dejarResultado()
                           std::to_string(sesion_.resultadoTraspaso));
             return 0;
         } catch (const std::exception& e) {
-            if (!reintentarEscritura(QString::fromStdString(e.what()))) {
-                std::fprintf(stderr, "%s\n", e.what());
+            if (!reintentarEscritura(QString::fromStdString(MensajeError(e)))) {
+                std::fprintf(stderr, "%s\n", MensajeError(e).c_str());
                 return 1;
             }
         }

@@ -5,6 +5,7 @@
 #include "comun/Error.h"
 #include "comun/Sesion.h"
 #include "data/ClaseIntercambio.h"
+#include "comun/ErrorSistema.h"
 #include "export/Exportacion.h"
 #include "export/Plantihoras.h"
 #include "text/Texto.h"
@@ -93,7 +94,7 @@ int OrdenExportar(const std::vector<std::string>& args)
             return kSalidaError;
         }
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << MensajeError(e) << "\n";
         return kSalidaError;
     }
 }

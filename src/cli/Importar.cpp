@@ -1,6 +1,7 @@
 #include "cli/InteraccionOrden.h"
 #include "cli/Orden.h"
 
+#include "comun/ErrorSistema.h"
 #include "import/Importacion.h"
 
 #include <iostream>
@@ -20,7 +21,7 @@ int OrdenImportar(const std::vector<std::string>& args)
         std::cout << FicheroResultado(sesion.ficheroSeneca).string() << "\nProceso finalizado\n";
         return kSalidaBien;
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << MensajeError(e) << "\n";
         return kSalidaError;
     }
 }

@@ -1,5 +1,6 @@
 #include "cli/Orden.h"
 
+#include "comun/ErrorSistema.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
@@ -33,7 +34,7 @@ int OrdenVer(const std::vector<std::string>& args)
         }
         return kSalidaBien;
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << MensajeError(e) << "\n";
         return kSalidaError;
     }
 }

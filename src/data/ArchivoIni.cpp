@@ -1,11 +1,11 @@
 #include "data/ArchivoIni.h"
 
 #include "comun/Error.h"
+#include "comun/ErrorSistema.h"
 #include "data/EscrituraSegura.h"
 #include "text/Texto.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -40,7 +40,7 @@ bool EsClave(std::string_view linea, std::string_view clave)
 
 std::string Motivo()
 {
-    return errno ? std::strerror(errno) : "error de lectura";
+    return errno ? MotivoSistema(errno) : "error de lectura";
 }
 
 std::string LeerContenido(const fs::path& fichero)
@@ -72,6 +72,7 @@ std::vector<std::string> Lineas(const std::string& contenido)
 void FijarClaveIni(const fs::path& fichero, std::string_view seccion, std::string_view clave,
                    std::string_view valor)
 {
+    LimpiarTemporales(fichero.has_parent_path() ? fichero.parent_path() : fs::path("."));
     errno = 0;
     std::error_code error;
     const auto estado = fs::status(fichero, error);
@@ -126,5 +127,5 @@ void FijarClaveIni(const fs::path& fichero, std::string_view seccion, std::strin
         contenido += linea;
     if (const std::error_code fallo = ReemplazarFichero(fichero, contenido, static_cast<mode_t>(permisos)))
         throw Error("No se puede escribir el archivo de configuración " + fichero.string() + ": " +
-                    fallo.message() + ".");
+                    MotivoSistema(fallo, true) + ".");
 }

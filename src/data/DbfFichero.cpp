@@ -1,6 +1,7 @@
 #include "data/DbfFichero.h"
 
 #include "comun/Error.h"
+#include "comun/ErrorSistema.h"
 #include "data/EscrituraSegura.h"
 #include "text/Texto.h"
 
@@ -19,33 +20,12 @@ namespace {
 
 constexpr int kIntentosApertura = 5;
 
-std::string Sistema()
+[[noreturn]] void FalloFichero(const std::string& accion, const std::string& tabla, const fs::path& ruta,
+                               int numeroError, bool escribiendo)
 {
-    return std::strerror(errno);
+    throw Error("No se pudo " + accion + " la tabla " + tabla + " (" + ruta.string() +
+                "): " + MotivoSistema(numeroError, escribiendo));
 }
-
-[[noreturn]] void FalloFichero(const std::string& accion, const std::string& tabla, const fs::path& ruta)
-{
-    throw Error("No se pudo " + accion + " la tabla " + tabla + " (" + ruta.string() + "): " + Sistema());
-}
-
-// A new file beside a table; its temporary name goes with the object, whatever other name it was given.
-struct Temporal {
-    explicit Temporal(const fs::path& junto) : ruta(junto.string() + ".XXXXXX")
-    {
-        descriptor = ::mkostemp(ruta.data(), O_CLOEXEC);
-        if (descriptor < 0) ruta.clear();
-    }
-    Temporal(const Temporal&) = delete;
-    Temporal& operator=(const Temporal&) = delete;
-    ~Temporal()
-    {
-        if (descriptor >= 0) ::close(descriptor);
-        if (!ruta.empty()) ::unlink(ruta.c_str());
-    }
-    std::string ruta;
-    int descriptor = -1;
-};
 
 } // namespace
 
@@ -92,17 +72,17 @@ FicheroBloqueado FicheroBloqueado::abrir(const fs::path& ruta, bool exclusivo, c
         if (descriptor < 0) {
             if (errno == ENOENT)
                 throw Error("No existe la tabla " + tabla + " en la carpeta " + ruta.parent_path().string());
-            FalloFichero("abrir", tabla, ruta);
+            FalloFichero("abrir", tabla, ruta, errno, false);
         }
         FicheroBloqueado fichero(descriptor, ruta);
         if (::flock(descriptor, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK)
                 throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() + ")");
-            FalloFichero("bloquear", tabla, ruta);
+            FalloFichero("bloquear", tabla, ruta, errno, false);
         }
         struct stat abierto {};
         struct stat actual {};
-        if (::fstat(descriptor, &abierto) != 0) FalloFichero("abrir", tabla, ruta);
+        if (::fstat(descriptor, &abierto) != 0) FalloFichero("abrir", tabla, ruta, errno, false);
         if (!S_ISREG(abierto.st_mode))
             throw Error("La tabla " + tabla + " no es un fichero (" + ruta.string() + ")");
         // The previous holder may have renamed a new version into place while we were opening.
@@ -119,16 +99,24 @@ FicheroBloqueado FicheroBloqueado::crear(const fs::path& ruta, const std::string
     // Written and locked under a temporary name first, then linked into place: nobody ever sees the
     // new table unlocked or half-written, and an existing table is never overwritten.
     Temporal temporal(ruta);
-    if (temporal.descriptor < 0) FalloFichero("crear", tabla, ruta);
-    if (::flock(temporal.descriptor, LOCK_EX | LOCK_NB) != 0 || ::fchmod(temporal.descriptor, 0644) != 0 ||
-        !EscribirTodo(temporal.descriptor, contenido))
-        FalloFichero("crear", tabla, ruta);
-    if (::link(temporal.ruta.c_str(), ruta.c_str()) != 0) {
+    if (temporal.descriptor() < 0) FalloFichero("crear", tabla, ruta, errno, true);
+    if (::flock(temporal.descriptor(), LOCK_EX | LOCK_NB) != 0 || ::fchmod(temporal.descriptor(), 0644) != 0 ||
+        !EscribirTodo(temporal.descriptor(), contenido))
+        FalloFichero("crear", tabla, ruta, errno, true);
+    if (::link(temporal.ruta().c_str(), ruta.c_str()) != 0) {
         if (errno == EEXIST)
             throw Error("La tabla " + tabla + " ya existe en la carpeta " + ruta.parent_path().string());
-        FalloFichero("crear", tabla, ruta);
+        FalloFichero("crear", tabla, ruta, errno, true);
     }
-    return FicheroBloqueado(std::exchange(temporal.descriptor, -1), ruta);
+    ::unlink(temporal.ruta().c_str());
+    return FicheroBloqueado(temporal.soltar(), ruta);
+}
+
+FicheroBloqueado FicheroBloqueado::sustituir(const fs::path& ruta, const std::string& tabla)
+{
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(ruta, error))) return abrir(ruta, true, tabla);
+    return FicheroBloqueado(-1, ruta);
 }
 
 FicheroBloqueado::FicheroBloqueado(FicheroBloqueado&& otro) noexcept
@@ -160,14 +148,14 @@ void FicheroBloqueado::liberar() noexcept
 std::string FicheroBloqueado::leer(const std::string& tabla) const
 {
     struct stat datos {};
-    if (::fstat(descriptor_, &datos) != 0) FalloFichero("leer", tabla, ruta_);
+    if (::fstat(descriptor_, &datos) != 0) FalloFichero("leer", tabla, ruta_, errno, false);
     std::string contenido(static_cast<std::size_t>(datos.st_size), '\0');
     std::size_t leido = 0;
     while (leido < contenido.size()) {
         const ssize_t n =
             ::pread(descriptor_, contenido.data() + leido, contenido.size() - leido, static_cast<off_t>(leido));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) FalloFichero("leer", tabla, ruta_);
+        if (n < 0) FalloFichero("leer", tabla, ruta_, errno, false);
         if (n == 0) break;
         leido += static_cast<std::size_t>(n);
     }
@@ -178,7 +166,9 @@ std::string FicheroBloqueado::leer(const std::string& tabla) const
 void FicheroBloqueado::reemplazar(const std::string& contenido, const std::string& tabla) const
 {
     struct stat original {};
-    if (::fstat(descriptor_, &original) != 0) FalloFichero("guardar", tabla, ruta_);
+    original.st_mode = 0644;
+    if (descriptor_ >= 0 && ::fstat(descriptor_, &original) != 0)
+        FalloFichero("guardar", tabla, ruta_, errno, true);
     if (const std::error_code error = ReemplazarFichero(ruta_, contenido, original.st_mode & 07777))
-        throw Error("No se pudo guardar la tabla " + tabla + " (" + ruta_.string() + "): " + error.message());
+        FalloFichero("guardar", tabla, ruta_, error.value(), true);
 }

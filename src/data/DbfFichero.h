@@ -22,6 +22,9 @@ public:
     // Creates the file, which must not exist yet, under an exclusive lock, holding contenido.
     static FicheroBloqueado crear(const std::filesystem::path& ruta, const std::string& contenido,
                                   const std::string& tabla);
+    // The file that reemplazar() will put in place: an existing one is held under an exclusive lock
+    // meanwhile and left as it is; a missing one is created only then.
+    static FicheroBloqueado sustituir(const std::filesystem::path& ruta, const std::string& tabla);
 
     FicheroBloqueado(FicheroBloqueado&& otro) noexcept;
     FicheroBloqueado& operator=(FicheroBloqueado&& otro) noexcept;

@@ -1,6 +1,7 @@
 #include "data/DocumentoXml.h"
 
 #include "comun/Error.h"
+#include "comun/ErrorSistema.h"
 #include "data/EscrituraSegura.h"
 #include "text/Texto.h"
 
@@ -12,6 +13,7 @@
 #include <libxml/xpath.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -177,13 +179,15 @@ std::string LeerContenido(const fs::path& ruta)
     if (!fs::exists(ruta, fallo)) throw Error("No existe el fichero " + Nombre(ruta));
     if (fs::is_directory(ruta, fallo)) throw Error(Nombre(ruta) + " es una carpeta, no un fichero XML");
     const std::uintmax_t tamano = fs::file_size(ruta, fallo);
-    if (fallo) throw Error("No se puede leer el fichero " + Nombre(ruta) + ": " + fallo.message());
+    if (fallo) throw Error("No se puede leer el fichero " + Nombre(ruta) + ": " + MotivoSistema(fallo));
     if (tamano > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()))
         throw Error("El fichero " + Nombre(ruta) + " es demasiado grande para un fichero de intercambio");
     std::string contenido(static_cast<std::size_t>(tamano), '\0');
+    errno = 0;
     std::ifstream entrada(ruta, std::ios::binary);
     if (!entrada || !entrada.read(contenido.data(), static_cast<std::streamsize>(contenido.size())))
-        throw Error("No se puede leer el fichero " + Nombre(ruta));
+        throw Error("No se puede leer el fichero " + Nombre(ruta) + ": " +
+                    (errno != 0 ? MotivoSistema(errno) : "ha cambiado mientras se leía"));
     return contenido;
 }
 
@@ -476,7 +480,19 @@ NodoXml DocumentoXml::raiz() const
 
 void DocumentoXml::quitarRaiz()
 {
-    xmlNode* raiz = xmlDocGetRootElement(impl_->doc.get());
+    xmlDoc* doc = impl_->doc.get();
+    // The document type describes the root that goes; kept, it would carry the loaded file's
+    // declarations (external files, attribute defaults) into whatever root comes next.
+    if (xmlDtd* tipo = xmlGetIntSubset(doc)) {
+        xmlUnlinkNode(reinterpret_cast<xmlNode*>(tipo));
+        xmlFreeDtd(tipo);
+    }
+    doc->intSubset = nullptr;
+    if (doc->extSubset != nullptr) {
+        xmlFreeDtd(doc->extSubset);
+        doc->extSubset = nullptr;
+    }
+    xmlNode* raiz = xmlDocGetRootElement(doc);
     if (raiz == nullptr) return;
     xmlUnlinkNode(raiz);
     xmlFreeNode(raiz);
@@ -544,5 +560,5 @@ void DocumentoXml::guardar(const fs::path& destino) const
 {
     const std::string texto = Serializar(impl_->doc.get(), impl_->conDeclaracion, destino);
     if (const std::error_code error = ReemplazarFichero(destino, texto, 0644))
-        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + error.message());
+        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
 }

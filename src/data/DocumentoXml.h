@@ -79,11 +79,11 @@ public:
     bool tieneBloqueDatos() const;
 
     NodoXml raiz() const;
-    // Removes the root element with everything under it; what stands beside it stays.
+    // Removes the root element with everything under it, and the document type that described it;
+    // what else stands beside it (the XML declaration, comments) stays.
     void quitarRaiz();
     // Creates a new root element with the attributes set in the given order.
-    NodoXml crearRaiz(std::string_view nombre,
-                      const std::vector<std::pair<std::string, std::string>>& atributos);
+    NodoXml crearRaiz(std::string_view nombre, const std::vector<std::pair<std::string, std::string>>& atributos);
 
     // Saves with the loaded file's prolog and XML declaration, in the encoding that declaration
     // names (UTF-8 when there is none), without added white space. Written to a temporary file

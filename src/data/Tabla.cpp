@@ -1,6 +1,7 @@
 #include "data/Tabla.h"
 
 #include "comun/Error.h"
+#include "comun/ErrorSistema.h"
 #include "data/DbfFichero.h"
 #include "data/DbfFormato.h"
 #include "text/Texto.h"
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <unistd.h>
 
@@ -60,6 +62,19 @@ std::vector<std::string> Partes(std::string_view lista)
         if (fin == std::string_view::npos) return partes;
         inicio = fin + 1;
     }
+}
+
+// Once a rebuilt table is in place: other spellings of its file and its index, which described the
+// table it replaced, go.
+void QuitarCompanyeros(const fs::path& ruta, const std::string& tabla)
+{
+    std::vector<fs::path> sobrantes = FicherosLlamados(ruta.parent_path(), tabla + ".MDX");
+    for (const fs::path& otra : FicherosLlamados(ruta.parent_path(), tabla + ".DBF"))
+        if (otra != ruta) sobrantes.push_back(otra);
+    for (const fs::path& sobrante : sobrantes)
+        if (::unlink(sobrante.c_str()) != 0 && errno != ENOENT)
+            throw Error("No se pudo borrar " + sobrante.string() + " al rehacer la tabla " + tabla + ": " +
+                        MotivoSistema(errno, true));
 }
 
 // The state of an open table; throws when the object was closed or moved from.
@@ -115,6 +130,10 @@ struct Tabla::Impl {
     mutable std::optional<std::size_t> visibles;
     bool modificada = false;
     bool abierta = true;
+    bool sustituye = false; // made by rehacer(): replaces the table on disk at close
+    // Errors already on their way when the table was opened; one more at the end means the owner is
+    // being unwound by an error, and a half-done change must not reach the disk.
+    int erroresAlAbrir = std::uncaught_exceptions();
 
     const char* fila(std::size_t i) const { return filas.data() + i * estructura.longitudRegistro; }
 
@@ -209,6 +228,7 @@ struct Tabla::Impl {
         contenido += filas;
         contenido += kFinFichero;
         fichero.reemplazar(contenido, nombre);
+        if (sustituye) QuitarCompanyeros(fichero.ruta(), nombre);
     }
 
     void liberar() noexcept
@@ -241,6 +261,10 @@ Tabla& Tabla::operator=(Tabla&& otra) noexcept
 
 Tabla::~Tabla()
 {
+    if (impl_ && std::uncaught_exceptions() > impl_->erroresAlAbrir) {
+        impl_->liberar(); // the disk keeps the table as it was before the failed step
+        return;
+    }
     try {
         cerrar();
     } catch (...) { // a destructor must not throw; callers who need to know use cerrar()
@@ -255,12 +279,12 @@ void Tabla::borrar(const fs::path& carpeta, std::string_view nombre)
         const FicheroBloqueado fichero = FicheroBloqueado::abrir(ruta, true, base);
         if (::unlink(ruta.c_str()) != 0 && errno != ENOENT)
             throw Error("No se pudo borrar la tabla " + base + " (" + ruta.string() +
-                        "): " + std::strerror(errno));
+                        "): " + MotivoSistema(errno, true));
     }
     for (const fs::path& ruta : FicherosLlamados(carpeta, base + ".MDX"))
         if (::unlink(ruta.c_str()) != 0 && errno != ENOENT)
             throw Error("No se pudo borrar el índice de la tabla " + base + " (" + ruta.string() +
-                        "): " + std::strerror(errno));
+                        "): " + MotivoSistema(errno, true));
 }
 
 bool Tabla::existe(const fs::path& carpeta, std::string_view nombre)
@@ -284,6 +308,18 @@ Tabla Tabla::crear(const fs::path& carpeta, std::string_view nombre, const std::
     FicheroBloqueado fichero =
         FicheroBloqueado::crear(carpeta / (Mayusculas(base) + ".DBF"), estructura.cabecera + kFinFichero, base);
     return Tabla(std::make_unique<Impl>(base, Acceso::Exclusivo, std::move(fichero), std::move(estructura)));
+}
+
+Tabla Tabla::rehacer(const fs::path& carpeta, std::string_view nombre, const std::vector<Campo>& campos)
+{
+    const std::string base = NombreTabla(nombre);
+    EstructuraDbf estructura = EstructuraNivel7(campos, base);
+    const std::vector<fs::path> existentes = FicherosLlamados(carpeta, base + ".DBF");
+    FicheroBloqueado fichero = FicheroBloqueado::sustituir(
+        existentes.empty() ? carpeta / (Mayusculas(base) + ".DBF") : existentes.front(), base);
+    auto impl = std::make_unique<Impl>(base, Acceso::Exclusivo, std::move(fichero), std::move(estructura));
+    impl->sustituye = impl->modificada = true;
+    return Tabla(std::move(impl));
 }
 
 Tabla Tabla::abrir(const fs::path& carpeta, std::string_view nombre, Acceso acceso)

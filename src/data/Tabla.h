@@ -43,13 +43,21 @@ public:
     // Creates a new, empty NAME.DBF (upper-case file name) and returns it open for exclusive use.
     static Tabla crear(const std::filesystem::path& carpeta, std::string_view nombre,
                        const std::vector<Campo>& campos);
+    // A new, empty table open for exclusive use that takes the place of NAME.DBF (and drops NAME.MDX)
+    // only when it is closed, once its whole content is on disk. Until then the old table stays
+    // byte for byte as it was, held under an exclusive lock; an error that unwinds the new table's
+    // owner leaves it so for good.
+    static Tabla rehacer(const std::filesystem::path& carpeta, std::string_view nombre,
+                         const std::vector<Campo>& campos);
     // Opens an existing table, standing on its first row.
     static Tabla abrir(const std::filesystem::path& carpeta, std::string_view nombre,
                        Acceso acceso = Acceso::Exclusivo);
 
     Tabla(Tabla&&) noexcept;
     Tabla& operator=(Tabla&&) noexcept;
-    ~Tabla(); // closes, writing what is pending; never throws (use cerrar() to see failures)
+    // Closes, writing what is pending, unless an error is unwinding the owner: the disk then keeps the
+    // table as it was. Never throws (use cerrar() to see failures).
+    ~Tabla();
 
     const std::string& nombre() const; // as given when opened, without ".DBF"
     const std::vector<Campo>& campos() const;

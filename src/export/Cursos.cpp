@@ -64,6 +64,11 @@ std::vector<Campo> CamposCursos()
     return CamposCursosT();
 }
 
+void ComprobarCursosT2(const std::filesystem::path& carpeta)
+{
+    if (Tabla::existe(carpeta, kCursosT2)) ComprobarCampos(Tabla::abrir(carpeta, kCursosT2, Acceso::Compartido));
+}
+
 ControlCursos::ControlCursos(std::filesystem::path carpeta, Interaccion& interaccion, bool dialogoRepetido)
     : carpeta_(std::move(carpeta)), interaccion_(interaccion), dialogoRepetido_(dialogoRepetido)
 {

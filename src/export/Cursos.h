@@ -11,6 +11,10 @@
 // The six fields of CURSOST, and of CURSOST2, which keeps the levels of earlier exports.
 std::vector<Campo> CamposCursos();
 
+// Throws Error when CURSOST2 exists but is damaged or lacks a text field of CamposCursos(): the levels
+// it keeps could then be neither recovered nor saved.
+void ComprobarCursosT2(const std::filesystem::path& carpeta);
+
 // Texts of the level and course dialog (UTF-8).
 namespace TextosCursos {
 inline constexpr const char* kTitulo = "Asignación de Niveles y Cursos";

@@ -3,7 +3,9 @@
 #include "comun/Error.h"
 #include "comun/FicheroElegido.h"
 #include "data/ClaseIntercambio.h"
+#include "data/EscrituraSegura.h"
 #include "data/Tabla.h"
+#include "export/Cursos.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,6 +30,21 @@ constexpr const char* kTablasExportadas[] = {"PERIODOS",   "CURSOST",   "CURSOST
                                              "PROFT",      "AULAT",     "GRUPOST",   "ASIGT",     "DIASHORAST",
                                              "ORIGENES_C", "NIVELES_C", "CUR_NIV_C", "AUTORIZA_C"};
 
+// The tables the run reads but does not rebuild first: a damaged one must stop it before CURSOST,
+// whose levels CURSOST2 would give back, has been rebuilt.
+void ComprobarTablasLeidas(const fs::path& carpeta, const fs::path& senematerias)
+{
+    Tabla::abrir(senematerias.has_parent_path() ? senematerias.parent_path() : fs::path("."),
+                 senematerias.filename().string(), Acceso::Compartido);
+    try {
+        ComprobarCursosT2(carpeta);
+    } catch (const Error& error) {
+        throw Error(std::string(error.what()) +
+                    "\nNo se ha tocado ninguna tabla. CURSOST2 guarda los niveles y cursos de exportaciones "
+                    "anteriores: repárela o bórrela y vuelva a exportar.");
+    }
+}
+
 // Everything the user's files and folder can be wrong about is found here, before any table is deleted.
 void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carpeta, const fs::path& senematerias)
 {
@@ -47,6 +64,7 @@ void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carp
         throw Error("No existe la tabla de referencia de materias " + senematerias.string() + ".");
     for (const char* tabla : kTablasExportadas)
         Tabla::comprobarLibre(carpeta, tabla);
+    ComprobarTablasLeidas(carpeta, senematerias);
 }
 
 } // namespace
@@ -70,6 +88,7 @@ FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion
     ComprobarSenecaYPlanificacion(docSeneca, docPlanificacion);
     ComprobarAntesDeEmpezar(docSeneca, carpeta, senematerias);
     fs::create_directories(carpeta);
+    LimpiarTemporales(carpeta);
 
     ContextoExportacion ctx{carpeta, senematerias, sesion, interaccion, docSeneca, docPlanificacion};
     ExportarPeriodos(ctx);

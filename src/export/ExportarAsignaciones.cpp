@@ -28,8 +28,7 @@ std::optional<std::string> CodigoCorto(Tabla& asignaturas, const std::string& no
 
 void ExportarAsignaciones(ContextoExportacion& ctx)
 {
-    Tabla::borrar(ctx.carpeta, "ASIGT");
-    Tabla asignaciones = Tabla::crear(ctx.carpeta, "ASIGT", CamposAsigt());
+    Tabla asignaciones = Tabla::rehacer(ctx.carpeta, "ASIGT", CamposAsigt());
     Tabla grupos = Tabla::abrir(ctx.carpeta, "GRUPOST");
     Tabla asignaturas = Tabla::abrir(ctx.carpeta, "ASIGNOMT");
 

@@ -5,8 +5,7 @@
 
 void ExportarAulas(ContextoExportacion& ctx)
 {
-    Tabla::borrar(ctx.carpeta, "AULAT");
-    Tabla aulat = Tabla::crear(ctx.carpeta, "AULAT", CamposAulat());
+    Tabla aulat = Tabla::rehacer(ctx.carpeta, "AULAT", CamposAulat());
     for (const NodoXml& registro : ctx.docSeneca.registros("DEPENDENCIAS")) {
         if (registro.numDatos() < 2) continue;
         // The room abbreviation is the Séneca space key, so a placed room leads straight back to it.

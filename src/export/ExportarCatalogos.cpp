@@ -43,8 +43,7 @@ std::string ValorCampo(const NodoXml& registro, std::size_t posicion, const Camp
 
 void EscribirCatalogo(const ContextoExportacion& ctx, const Catalogo& catalogo)
 {
-    Tabla::borrar(ctx.carpeta, catalogo.tabla);
-    Tabla tabla = Tabla::crear(ctx.carpeta, catalogo.tabla, catalogo.campos);
+    Tabla tabla = Tabla::rehacer(ctx.carpeta, catalogo.tabla, catalogo.campos);
     std::size_t numRegistro = 0;
     for (const NodoXml& registro : ctx.docSeneca.registros(catalogo.seccion)) {
         ++numRegistro;
@@ -65,9 +64,11 @@ void EscribirCatalogo(const ContextoExportacion& ctx, const Catalogo& catalogo)
 
 void ExportarCatalogos(ContextoExportacion& ctx)
 {
-    Tabla::borrar(ctx.carpeta, "ORIGENES_C");
     // Without origins there are no catalogues; the other three stay as an earlier run left them.
-    if (ctx.docSeneca.registros("ORIGENES").empty()) return;
+    if (ctx.docSeneca.registros("ORIGENES").empty()) {
+        Tabla::borrar(ctx.carpeta, "ORIGENES_C");
+        return;
+    }
     for (const Catalogo& catalogo : catalogos)
         EscribirCatalogo(ctx, catalogo);
 }

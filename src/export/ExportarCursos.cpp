@@ -3,8 +3,7 @@
 
 bool ExportarCursos(ContextoExportacion& ctx)
 {
-    Tabla::borrar(ctx.carpeta, "CURSOST");
-    Tabla cursos = Tabla::crear(ctx.carpeta, "CURSOST", CamposCursos());
+    Tabla cursos = Tabla::rehacer(ctx.carpeta, "CURSOST", CamposCursos());
     for (const NodoXml& registro : ctx.docSeneca.registros("CURSOS_DEL_CENTRO")) {
         if (registro.numDatos() < 2) continue;
         cursos.agregar();

@@ -57,9 +57,8 @@ std::string AbreviaturaLibre(const std::string& base, const ListaAbreviaturas& l
 
 void ExportarGrupos(ContextoExportacion& ctx)
 {
-    Tabla::borrar(ctx.carpeta, "GRUPOST");
     Tabla cursos = Tabla::abrir(ctx.carpeta, "CURSOST");
-    Tabla grupos = Tabla::crear(ctx.carpeta, "GRUPOST", CamposGrupost());
+    Tabla grupos = Tabla::rehacer(ctx.carpeta, "GRUPOST", CamposGrupost());
     ListaAbreviaturas abreviaturas;
 
     for (const NodoXml& registro : ctx.docSeneca.registros("UNIDADES")) {

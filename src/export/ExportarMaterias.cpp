@@ -109,10 +109,8 @@ void AgregarPareja(Tabla& asignomt2, const std::string& cod, const std::string& 
 
 void ExportarMaterias(ContextoExportacion& ctx)
 {
-    Tabla::borrar(ctx.carpeta, "ASIGNOMT");
-    Tabla asignomt = Tabla::crear(ctx.carpeta, "ASIGNOMT", CamposAsignomt());
-    Tabla::borrar(ctx.carpeta, "ASIGNOMT2");
-    Tabla asignomt2 = Tabla::crear(ctx.carpeta, "ASIGNOMT2", CamposAsignomt2());
+    Tabla asignomt = Tabla::rehacer(ctx.carpeta, "ASIGNOMT", CamposAsignomt());
+    Tabla asignomt2 = Tabla::rehacer(ctx.carpeta, "ASIGNOMT2", CamposAsignomt2());
     Tabla senematerias = AbrirSenematerias(ctx.senematerias);
 
     ListasMaterias listas;

@@ -8,8 +8,7 @@
 
 void ExportarPeriodos(ContextoExportacion& ctx)
 {
-    Tabla::borrar(ctx.carpeta, "PERIODOS");
-    Tabla periodos = Tabla::crear(ctx.carpeta, "PERIODOS", CamposPeriodos());
+    Tabla periodos = Tabla::rehacer(ctx.carpeta, "PERIODOS", CamposPeriodos());
 
     std::string anno, inicio, fin;
     bool hayRegistro = false;

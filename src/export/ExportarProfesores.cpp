@@ -59,8 +59,7 @@ std::string Inicial(const std::string& parte)
 
 void ExportarProfesores(ContextoExportacion& ctx)
 {
-    Tabla::borrar(ctx.carpeta, "PROFT");
-    Tabla proft = Tabla::crear(ctx.carpeta, "PROFT", CamposProft());
+    Tabla proft = Tabla::rehacer(ctx.carpeta, "PROFT", CamposProft());
     Abreviaturas abreviaturas;
     for (const NodoXml& registro : ctx.docSeneca.registros("EMPLEADOS")) {
         if (registro.numDatos() < 2) continue;

@@ -137,8 +137,7 @@ void ExportarTramos(ContextoExportacion& ctx)
                     "» no tiene ningún Marco Horario (sección JORNADAS_ESCOLARES): no se pueden escribir los "
                     "tramos horarios en DIASHORAST.");
 
-    Tabla::borrar(ctx.carpeta, "DIASHORAST");
-    Tabla diasHoras = Tabla::crear(ctx.carpeta, "DIASHORAST", CamposDiashorast());
+    Tabla diasHoras = Tabla::rehacer(ctx.carpeta, "DIASHORAST", CamposDiashorast());
 
     const MarcosElegidos marcos = ElegirMarcos(ctx, jornadas);
     const std::vector<Tramo> tramos = LeerTramos(ctx.docSeneca, marcos);

@@ -4,6 +4,7 @@
 #include "comun/FicheroElegido.h"
 #include "data/ClaseIntercambio.h"
 #include "data/DocumentoXml.h"
+#include "data/EscrituraSegura.h"
 #include "data/Tabla.h"
 #include "import/ContextoImportacion.h"
 #include "import/ImportarNoRegulares.h"
@@ -86,6 +87,8 @@ bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta)
         throw Error(
             "No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +
             ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a importar.");
+    LimpiarTemporales(carpeta);
+    LimpiarTemporales(ficheroSeneca.parent_path());
     ContextoImportacion ctx(carpeta);
     DocumentoXml doc = CargarSeneca(ficheroSeneca);
     const std::string anno = LeerAnno(doc, ficheroSeneca);

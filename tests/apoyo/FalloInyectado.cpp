@@ -1,0 +1,109 @@
+#include "apoyo/FalloInyectado.h"
+
+#include "data/EscrituraSegura.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Estado {
+    FalloInyectado::Llamada llamada;
+    int error = 0;
+    std::string nombre;
+    int veces = 0;
+};
+std::optional<Estado> activo;
+LlamadasEscritura originales{};
+
+bool Afectado(FalloInyectado::Llamada llamada, const std::string& ruta)
+{
+    if (!activo || activo->llamada != llamada) return false;
+    if (fs::path(ruta).filename().string().rfind(activo->nombre, 0) != 0) return false;
+    ++activo->veces;
+    errno = activo->error;
+    return true;
+}
+
+std::string RutaDescriptor(int descriptor)
+{
+    char ruta[PATH_MAX] = {};
+    const std::string enlace = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t n = ::readlink(enlace.c_str(), ruta, sizeof ruta - 1);
+    return n > 0 ? std::string(ruta, static_cast<std::size_t>(n)) : std::string();
+}
+
+ssize_t Escribir(int descriptor, const void* datos, size_t largo)
+{
+    if (Afectado(FalloInyectado::Llamada::Escribir, RutaDescriptor(descriptor))) return -1;
+    return originales.write(descriptor, datos, largo);
+}
+
+int Sincronizar(int descriptor)
+{
+    if (Afectado(FalloInyectado::Llamada::Sincronizar, RutaDescriptor(descriptor))) return -1;
+    return originales.fsync(descriptor);
+}
+
+int Renombrar(const char* desde, const char* hasta)
+{
+    if (Afectado(FalloInyectado::Llamada::Renombrar, hasta)) return -1;
+    return originales.rename(desde, hasta);
+}
+
+} // namespace
+
+FalloInyectado::FalloInyectado(Llamada llamada, int error, std::string nombre)
+{
+    activo = Estado{llamada, error, std::move(nombre)};
+    originales = Llamadas();
+    Llamadas() = {&Escribir, &Sincronizar, &Renombrar};
+}
+
+FalloInyectado::~FalloInyectado()
+{
+    Llamadas() = originales;
+    activo.reset();
+}
+
+int FalloInyectado::veces() const
+{
+    return activo->veces;
+}
+
+std::set<std::string> Contenido(const fs::path& carpeta)
+{
+    std::set<std::string> nombres;
+    for (const auto& entrada : fs::directory_iterator(carpeta))
+        nombres.insert(entrada.path().filename().string());
+    return nombres;
+}
+
+std::string SinPrivilegios(const std::function<int()>& accion)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0) return "|pipe";
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::dup2(tubo[1], 2);
+        ::close(tubo[0]);
+        constexpr uid_t kNadie = 65534;
+        if (::geteuid() == 0 && (::setgid(kNadie) != 0 || ::setuid(kNadie) != 0)) ::_exit(99);
+        ::_exit(accion());
+    }
+    ::close(tubo[1]);
+    std::string errores;
+    char bloque[512];
+    for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;)
+        errores.append(bloque, static_cast<std::size_t>(n));
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    return errores + "|salida=" + std::to_string(WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
+}

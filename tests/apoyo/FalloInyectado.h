@@ -1,0 +1,24 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+// While alive, one system call of the file writing fails with the given errno for the files whose
+// name begins with `nombre` (every file when it is empty): a full disk, a failing disk, a refused rename.
+class FalloInyectado {
+public:
+    enum class Llamada { Escribir, Sincronizar, Renombrar };
+    FalloInyectado(Llamada llamada, int error, std::string nombre = "");
+    ~FalloInyectado();
+    FalloInyectado(const FalloInyectado&) = delete;
+    FalloInyectado& operator=(const FalloInyectado&) = delete;
+    int veces() const; // calls made to fail so far
+};
+
+// The names of the files in a folder (not in its subfolders).
+std::set<std::string> Contenido(const std::filesystem::path& carpeta);
+
+// Runs accion in a child process without the privileges that let root write into read-only folders;
+// returns what it printed on its standard error followed by "|salida=" and its exit status.
+std::string SinPrivilegios(const std::function<int()>& accion);
