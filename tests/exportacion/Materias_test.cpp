@@ -226,8 +226,9 @@ TEST(ExportarMaterias, WithoutTheReferenceTableFailsNamingIt)
         EXPECT_NE(std::string(error.what()).find(entorno.senematerias.string()), std::string::npos)
             << error.what();
     }
-    EXPECT_TRUE(FilasTabla(entorno.carpeta.ruta(), "ASIGNOMT").empty());
-    EXPECT_TRUE(FilasTabla(entorno.carpeta.ruta(), "ASIGNOMT2").empty());
+    // The failed step leaves no table of its own behind, not even an empty one.
+    EXPECT_FALSE(Tabla::existe(entorno.carpeta.ruta(), "ASIGNOMT"));
+    EXPECT_FALSE(Tabla::existe(entorno.carpeta.ruta(), "ASIGNOMT2"));
 }
 
 TEST(ExportarMaterias, TheSuppliedReferenceTableKnowsCommonSubjects)

@@ -1,0 +1,62 @@
+#include "Apoyo.h"
+
+#include "export/Cursos.h"
+#include "export/Plantihoras.h"
+
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Removed, with everything in it, when the process ends normally.
+struct Carpeta {
+    fs::path ruta = fs::temp_directory_path() / ("tzp-fuzz-" + std::to_string(::getpid()));
+    Carpeta() { fs::create_directories(ruta); }
+    ~Carpeta()
+    {
+        std::error_code ignorado;
+        fs::remove_all(ruta, ignorado);
+    }
+};
+
+} // namespace
+
+const fs::path& CarpetaPropia()
+{
+    static const Carpeta carpeta;
+    return carpeta.ruta;
+}
+
+void Escribir(const fs::path& ruta, std::string_view bytes)
+{
+    std::ofstream salida(ruta, std::ios::binary | std::ios::trunc);
+    salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::optional<fs::path> UsuarioInmediato::elegirFichero(DialogoFichero dialogo)
+{
+    return dialogo == DialogoFichero::Seneca ? seneca_ : planificacion_;
+}
+
+void UsuarioInmediato::mostrarCursos(ControlCursos& cursos)
+{
+    cursos.FormShow();
+    // A dialog that comes back means a value would not stay: the second showing forces the exit.
+    if (vecesCursos_++ > 0) {
+        cursos.BitBtn2Click();
+        return;
+    }
+    for (std::size_t i = 0; i < cursos.numFilas(); ++i) {
+        cursos.fijarNivel(i, "ESO");
+        cursos.fijarCurso(i, "1");
+    }
+    cursos.BitBtn1Click();
+}
+
+void UsuarioInmediato::mostrarMarcos(Plantillas& plantillas)
+{
+    plantillas.FormActivate();
+    plantillas.FormClose({0});
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "comun/Interaccion.h"
+
+#include <filesystem>
+#include <string_view>
+
+// What the fuzz targets share: a private folder and a user who answers every question at once.
+
+// A folder of this process, created on first use (under the system's temporary folder).
+const std::filesystem::path& CarpetaPropia();
+// Writes the bytes to the file, replacing it.
+void Escribir(const std::filesystem::path& ruta, std::string_view bytes);
+
+// Chooses the given files, gives every course a level and a course number, takes the first frame.
+class UsuarioInmediato : public Interaccion {
+public:
+    UsuarioInmediato(std::filesystem::path seneca, std::filesystem::path planificacion)
+        : seneca_(std::move(seneca)), planificacion_(std::move(planificacion))
+    {
+    }
+    void mensaje(const std::string&, TipoMensaje) override {}
+    bool preguntar(const std::string&, const std::string&) override { return true; }
+    std::optional<std::filesystem::path> elegirFichero(DialogoFichero dialogo) override;
+    void mostrarCursos(ControlCursos& cursos) override;
+    void mostrarMarcos(Plantillas& plantillas) override;
+    void ocupado(bool) override {}
+
+private:
+    std::filesystem::path seneca_, planificacion_;
+    int vecesCursos_ = 0;
+};

@@ -1,0 +1,39 @@
+// The whole import on any SOLUC, over the working tables of the sample school.
+#include "Apoyo.h"
+#include "comun/Error.h"
+#include "export/Exportacion.h"
+#include "import/Importacion.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const std::filesystem::path& Trabajo()
+{
+    static const std::filesystem::path carpeta = [] {
+        const auto qtemp = CarpetaPropia() / "QTEMP";
+        SesionTraspaso sesion;
+        UsuarioInmediato usuario(SENECA, PLANIFICACION);
+        if (EjecutarExportacion(sesion, usuario, qtemp, SENEMATERIAS) != FinTraspaso::Completado) std::abort();
+        std::filesystem::copy_file(SENECA, CarpetaPropia() / "seneca.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return qtemp;
+    }();
+    return carpeta;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo)
+{
+    const auto& qtemp = Trabajo();
+    Escribir(qtemp / "SOLUC.DBF", {reinterpret_cast<const char*>(datos), largo});
+    SesionTraspaso sesion;
+    UsuarioInmediato usuario(CarpetaPropia() / "seneca.xml", {});
+    try {
+        EjecutarImportacion(sesion, usuario, qtemp);
+    } catch (const Error&) {
+    }
+    return 0;
+}
