@@ -1,0 +1,148 @@
+#include "apoyo/Apoyo.h"
+#include "apoyo/FalloInyectado.h"
+#include "comun/Error.h"
+#include "data/DocumentoXml.h"
+#include "data/Tabla.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCentro = EJEMPLOS "/centro-ejemplo";
+constexpr int kAmpliacion = 300;    // teachers, rooms and subjects added to the sample school
+constexpr int kInterrupciones = 15; // of each direction
+
+// The sample school with many more teachers, rooms and subjects, so that each table takes a while.
+std::string SenecaGrande()
+{
+    std::string xml = LeerFichero(kCentro / "seneca.xml");
+    const auto anadir = [&](const std::string& seccion, const std::function<std::string(int)>& registro) {
+        const std::string apertura = "<grupo_datos seq=\"" + seccion + "\">";
+        std::string registros;
+        for (int i = 0; i < kAmpliacion; ++i)
+            registros += registro(i);
+        xml.insert(xml.find(apertura) + apertura.size(), registros);
+    };
+    anadir("EMPLEADOS", [](int i) {
+        return "<grupo_datos><dato>" + std::to_string(5000 + i) +
+               "</dato><dato>01/09/2015</dato><dato>Dpto</dato>"
+               "<dato>Profesor" +
+               std::to_string(i) + "</dato><dato>Apellido</dato><dato>Segundo</dato></grupo_datos>";
+    });
+    anadir("DEPENDENCIAS", [](int i) {
+        return "<grupo_datos><dato>" + std::to_string(85000 + i) + "</dato><dato>Aula " + std::to_string(i) +
+               "</dato></grupo_datos>";
+    });
+    anadir("MATERIAS", [](int i) {
+        return "<grupo_datos><dato>6001</dato><dato>Optativa " + std::to_string(i) + "</dato><dato>" +
+               std::to_string(95000 + i) + "</dato></grupo_datos>";
+    });
+    return xml;
+}
+
+// Starts the command with its outputs thrown away; its process id.
+pid_t Lanzar(const std::vector<std::string>& args)
+{
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        const int nulo = ::open("/dev/null", O_WRONLY);
+        ::dup2(nulo, 1);
+        ::dup2(nulo, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return hijo;
+}
+
+int Esperar(pid_t hijo)
+{
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+bool HayTemporales(const fs::path& carpeta)
+{
+    for (const std::string& nombre : Contenido(carpeta))
+        if (nombre.find(".tzp-") != std::string::npos) return true;
+    return false;
+}
+
+TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
+{
+    CarpetaTemporal tmp;
+    const fs::path qtemp = tmp / "QTEMP", seneca = tmp / "seneca" / "seneca.xml";
+    fs::create_directories(seneca.parent_path());
+    EscribirFichero(seneca, SenecaGrande());
+    const std::vector<std::string> exportar = {DIR_BIN "/transzentar",
+                                               "exportar",
+                                               "--dir",
+                                               qtemp.string(),
+                                               "--seneca",
+                                               seneca.string(),
+                                               "--planificacion",
+                                               (kCentro / "planificacion.xml").string(),
+                                               "--niveles",
+                                               (kCentro / "niveles.csv").string()};
+    const std::vector<std::string> importar = {DIR_BIN "/transzentar", "importar", "--dir",
+                                               qtemp.string(),         "--seneca", seneca.string()};
+    const fs::path resultado = seneca.parent_path() / "ResultadoZentarseneca.xml";
+
+    using Reloj = std::chrono::steady_clock;
+    const auto inicio = Reloj::now();
+    ASSERT_EQ(Esperar(Lanzar(exportar)), 0);
+    const auto duracionExportar = Reloj::now() - inicio;
+    ASSERT_EQ(Esperar(Lanzar({DIR_HERRAMIENTAS "/colocar", qtemp.string()})), 0);
+    const auto antesImportar = Reloj::now();
+    ASSERT_EQ(Esperar(Lanzar(importar)), 0);
+    const auto duracionImportar = Reloj::now() - antesImportar;
+    const std::string cursosT2 = LeerFichero(qtemp / "CURSOST2.DBF");
+    const std::size_t largoResultado = LeerFichero(resultado).size();
+    ASSERT_GT(FilasTabla(qtemp, "ASIGT").size(), static_cast<std::size_t>(kAmpliacion));
+
+    std::mt19937 azar(15);
+    for (const auto& [orden, duracion] :
+         {std::pair{exportar, duracionExportar}, std::pair{importar, duracionImportar}}) {
+        std::uniform_int_distribution<long> momento(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(duracion).count());
+        for (int i = 0; i < kInterrupciones; ++i) {
+            const std::string anterior = LeerFichero(resultado);
+            const pid_t hijo = Lanzar(orden);
+            std::this_thread::sleep_for(std::chrono::microseconds(momento(azar)));
+            ::kill(hijo, SIGKILL);
+            Esperar(hijo);
+            const std::string que = orden[1] + " interrumpida n.º " + std::to_string(i);
+            for (const std::string& nombre : Contenido(qtemp))
+                if (nombre.ends_with(".DBF")) EXPECT_NO_THROW(FilasTabla(qtemp, nombre)) << que << ": " << nombre;
+            EXPECT_EQ(LeerFichero(qtemp / "CURSOST2.DBF"), cursosT2) << que;
+            // The earlier document, or a complete new one (which differs only in its date and time).
+            const std::string ahora = LeerFichero(resultado);
+            if (ahora != anterior) {
+                EXPECT_EQ(ahora.size(), largoResultado) << que;
+                EXPECT_NO_THROW(DocumentoXml::cargar(resultado)) << que;
+            }
+        }
+    }
+    // The next complete runs leave no temporary file of the interrupted ones behind.
+    ASSERT_EQ(Esperar(Lanzar(exportar)), 0);
+    ASSERT_EQ(Esperar(Lanzar(importar)), 0);
+    EXPECT_FALSE(HayTemporales(qtemp));
+    EXPECT_FALSE(HayTemporales(seneca.parent_path()));
+    EXPECT_EQ(LeerFichero(qtemp / "CURSOST2.DBF"), cursosT2);
+}
+
+} // namespace
