@@ -2,7 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build test demo paquete clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build test demo paquete fuzz clean
 
 deps:
 	@./scripts/install-deps
@@ -11,8 +13,14 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The fuzz smoke run (a few seconds per target) needs clang and libFuzzer; without them it says so and passes.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@./scripts/fuzz 3 $(BUILD)-fuzz
+
+# Each fuzz target for FUZZ_SECONDS (60 by default); fails on any finding.
+fuzz: deps
+	@./scripts/fuzz $(FUZZ_SECONDS) $(BUILD)-fuzz
 
 # The build's own output is shown only when it fails, so that the demo's output is what one sees.
 demo: deps
@@ -26,4 +34,4 @@ paquete: build
 	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-fuzz

@@ -180,8 +180,11 @@ std::string LeerContenido(const fs::path& ruta)
     if (fs::is_directory(ruta, fallo)) throw Error(Nombre(ruta) + " es una carpeta, no un fichero XML");
     const std::uintmax_t tamano = fs::file_size(ruta, fallo);
     if (fallo) throw Error("No se puede leer el fichero " + Nombre(ruta) + ": " + MotivoSistema(fallo));
-    if (tamano > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()))
-        throw Error("El fichero " + Nombre(ruta) + " es demasiado grande para un fichero de intercambio");
+    // A school's exchange files measure a few megabytes; loading costs several times the file's size.
+    constexpr std::uintmax_t kMaximo = 64u << 20;
+    if (tamano > kMaximo)
+        throw Error("El fichero " + Nombre(ruta) + " es demasiado grande para un fichero de intercambio (" +
+                    std::to_string(tamano >> 20) + " MB; como mucho 64 MB)");
     std::string contenido(static_cast<std::size_t>(tamano), '\0');
     errno = 0;
     std::ifstream entrada(ruta, std::ios::binary);

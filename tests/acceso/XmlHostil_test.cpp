@@ -1,0 +1,135 @@
+#include "apoyo/Apoyo.h"
+#include "comun/Error.h"
+#include "data/DocumentoXml.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs accion in a child process held to 1 GB of memory and 20 s; what it printed, then "|fin=" and how
+// it ended ("0" for a normal end, "señal N" when it was killed).
+std::string Acotado(const std::function<void()>& accion)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0) return "|pipe";
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::dup2(tubo[1], 1);
+        ::close(tubo[0]);
+        const rlimit memoria{1UL << 30, 1UL << 30};
+        ::setrlimit(RLIMIT_AS, &memoria);
+        ::alarm(20);
+        accion();
+        std::cout.flush();
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    std::string salida;
+    char bloque[512];
+    for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;)
+        salida.append(bloque, static_cast<std::size_t>(n));
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    return salida + "|fin=" +
+           (WIFSIGNALED(estado) ? "señal " + std::to_string(WTERMSIG(estado))
+                                : std::to_string(WEXITSTATUS(estado)));
+}
+
+std::string Utf16Le(const std::string& ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::string Repetido(const std::string& texto, int veces)
+{
+    std::string todo;
+    for (int i = 0; i < veces; ++i)
+        todo += texto;
+    return todo;
+}
+
+// An exchange file whose one record holds a text of that many megabytes before "Ana".
+std::string Texto(std::size_t megas)
+{
+    return "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"EMPLEADOS\"><grupo_datos><dato>" +
+           std::string(megas << 20, 'x') +
+           "</dato><dato>Ana</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>";
+}
+
+const std::string kSeccion = "<grupo_datos seq=\"EMPLEADOS\"><grupo_datos><dato>1</dato><dato>Ana</dato>"
+                             "</grupo_datos></grupo_datos>";
+
+TEST(XmlHostil, CadaEntradaSeRechazaConUnMensajeClaroOSeLeeSinRiesgo)
+{
+    CarpetaTemporal carpeta;
+    // Reading this would block for ever: a document that makes the loader open it ends by the alarm.
+    const fs::path espia = carpeta / "espia";
+    ASSERT_EQ(::mkfifo(espia.c_str(), 0600), 0);
+    const std::string sobre = "<SERVICIO><BLOQUE_DATOS>" + kSeccion + "</BLOQUE_DATOS></SERVICIO>";
+
+    struct Caso {
+        const char* que;
+        std::string contenido;
+        const char* esperado; // the start of the error after the file's name, or "1 registro" when it loads
+    };
+    const Caso casos[] = {
+        {"100.000 niveles", "<SERVICIO><BLOQUE_DATOS>" + Repetido("<grupo_datos>", 100000),
+         " no es un XML válido"},
+        {"un texto de 100 MB", Texto(100), " es demasiado grande para un fichero de intercambio (100 MB"},
+        {"un texto de 60 MB", Texto(60), "1 registro"},
+        {"UTF-16 con BOM", Utf16Le("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + sobre), "1 registro"},
+        {"declara UTF-8 y trae Latin-1",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"EMPLEADOS\">"
+         "<grupo_datos><dato>1</dato><dato>Nu\xF1"
+         "ez</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>",
+         " no es un XML válido"},
+        {"codificación desconocida", "<?xml version=\"1.0\" encoding=\"KLINGON-9\"?>" + sobre,
+         " no es un XML válido"},
+        {"cortado", sobre.substr(0, sobre.size() / 2), " no es un XML válido"},
+        {"vacío", "", " no es un XML válido"},
+        {"solo la marca de orden", "\xEF\xBB\xBF", " no es un XML válido"},
+        {"DTD externa", "<!DOCTYPE SERVICIO SYSTEM \"file://" + espia.string() + "\">" + sobre, "1 registro"},
+        {"DTD con ATTLIST", "<!DOCTYPE SERVICIO [<!ATTLIST dato nombre_dato CDATA \"X_MATERIA\">]>" + sobre,
+         "1 registro"},
+        {"XInclude",
+         "<SERVICIO xmlns:xi=\"http://www.w3.org/2001/XInclude\"><BLOQUE_DATOS>" + kSeccion +
+             "<xi:include href=\"file://" + espia.string() + "\" parse=\"text\"/></BLOQUE_DATOS></SERVICIO>",
+         "1 registro"},
+    };
+    for (const Caso& c : casos) {
+        const fs::path fichero = carpeta / "hostil.xml";
+        EscribirFichero(fichero, c.contenido);
+        const std::string salida = Acotado([&] {
+            try {
+                const DocumentoXml doc = DocumentoXml::cargar(fichero);
+                const auto registros = doc.registros("EMPLEADOS");
+                std::cout << registros.size() << " registro" << (registros.size() == 1 ? "" : "s");
+                if (!registros.empty()) std::cout << " " << registros.front().valor(2);
+            } catch (const Error& e) {
+                std::cout << e.what();
+            }
+        });
+        const std::string esperado = std::string(c.esperado) == "1 registro"
+                                         ? "1 registro Ana|fin=0"
+                                         : "El fichero " + fichero.string() + c.esperado;
+        EXPECT_EQ(salida.rfind(esperado.substr(0, esperado.find('|')), 0), 0u)
+            << c.que << ": " << salida.substr(0, 300);
+        EXPECT_NE(salida.find("|fin=0"), std::string::npos) << c.que << ": " << salida.substr(0, 300);
+    }
+}
+
+} // namespace
