@@ -333,6 +333,17 @@ EstructuraDbf LeerEstructura(std::string_view fichero, const std::string& tabla,
     if (estructura.numRegistros > completos)
         Danada(donde, "la cabecera dice " + std::to_string(estructura.numRegistros) +
                           " registros y el fichero solo tiene " + std::to_string(completos) + " completos");
+    // Every record opens with its deletion mark; any other byte there means the records are not where
+    // the header puts them.
+    for (std::size_t i = 0; i < estructura.numRegistros; ++i) {
+        const auto marca = static_cast<unsigned char>(fichero[largoCabecera + i * estructura.longitudRegistro]);
+        if (marca != ' ' && marca != '*') {
+            char codigo[8];
+            std::snprintf(codigo, sizeof codigo, "0x%02X", marca);
+            Danada(donde, "el registro n.º " + std::to_string(i + 1) + " tiene la marca de borrado " + codigo +
+                              " (debe ser un blanco o '*')");
+        }
+    }
     estructura.cabecera = std::string(fichero.substr(0, largoCabecera));
     return estructura;
 }

@@ -644,6 +644,26 @@ void LeerEntera(const fs::path& carpeta, const std::string& nombre)
         }
 }
 
+TEST(Tabla, OddButSoundTablesReadSafely)
+{
+    CarpetaTemporal carpeta;
+    const std::string ancho(255, 'w');
+    EscribirFichero(carpeta / "ANCHA.DBF",
+                    Dbf(0x03, {{"TEXTO", 'C', 255}, {"RARO", 'X', 3}}, {" " + ancho + "abc"}));
+    Tabla ancha = Tabla::abrir(carpeta.ruta(), "ANCHA", Acceso::Compartido);
+    EXPECT_EQ(ancha.texto("TEXTO"), ancho);
+    EXPECT_EQ(ancha.texto("RARO"), "abc"); // an unknown type reads as its bytes
+    EXPECT_THROW(ancha.entero("RARO"), Error);
+
+    EscribirFichero(carpeta / "SOLUC.DBF", Dbf(0x03, {{"PROF", 'C', 10}, {"DIA", 'N', 1}}, {}));
+    Tabla vacia = Tabla::abrir(carpeta.ruta(), "SOLUC", Acceso::Compartido);
+    EXPECT_TRUE(vacia.fin());
+    EXPECT_EQ(vacia.numRegistros(), 0u);
+    EXPECT_FALSE(vacia.localizar("PROF", {"AAA"}));
+    vacia.filtrar("PROF", "AAA");
+    EXPECT_TRUE(vacia.fin());
+}
+
 TEST(Tabla, CorruptOrTruncatedHeadersAreReportedNeverRead)
 {
     CarpetaTemporal carpeta;
@@ -679,6 +699,9 @@ TEST(Tabla, CorruptOrTruncatedHeadersAreReportedNeverRead)
         {"last record cut", [](std::string b) { return b.substr(0, b.size() - 3); }},
         {"field without name", poner(68, std::string(1, '\0'))},
         {"field of width 0", poner(68 + 48 + 33, std::string(1, '\0'))},
+        {"no field at all", poner(68, "\x0D")},
+        {"deletion mark other than blank or *", poner(cabecera, "X")},
+        {"second record shifted", poner(cabecera + 1 + 3 + 4, "Z")},
     };
     for (const Caso& c : casos) {
         EscribirFichero(carpeta / "MALA.DBF", c.cambio(buena));

@@ -74,4 +74,13 @@ TEST(SalidaImportacion, QuitaLosTemporalesQueDejoUnaEjecucionInterrumpida)
     EXPECT_FALSE(fs::exists(e.carpeta / "ASIGT.DBF.tzp-Zz9yX8"));
 }
 
+TEST(SalidaImportacion, UnaSolucionSinFilasDaUnHorarioVacio)
+{
+    EntornoImportacion e;
+    e.solucion({});
+    ASSERT_EQ(e.importar(), FinTraspaso::Completado);
+    EXPECT_TRUE(Celdas(e.resultado(), "HORARIOS_REGULARES").empty());
+    EXPECT_TRUE(Celdas(e.resultado(), "HORARIOS_NO_REGULARES").empty());
+}
+
 } // namespace
