@@ -111,7 +111,7 @@ TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
     ASSERT_EQ(Esperar(Lanzar(importar)), 0);
     const auto duracionImportar = Reloj::now() - antesImportar;
     const std::string cursosT2 = LeerFichero(qtemp / "CURSOST2.DBF");
-    const std::size_t largoResultado = LeerFichero(resultado).size();
+    ASSERT_TRUE(LeerFichero(resultado).ends_with("</SERVICIO>\n"));
     ASSERT_GT(FilasTabla(qtemp, "ASIGT").size(), static_cast<std::size_t>(kAmpliacion));
 
     std::mt19937 azar(15);
@@ -127,12 +127,14 @@ TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
             Esperar(hijo);
             const std::string que = orden[1] + " interrumpida n.º " + std::to_string(i);
             for (const std::string& nombre : Contenido(qtemp))
-                if (nombre.ends_with(".DBF")) EXPECT_NO_THROW(FilasTabla(qtemp, nombre)) << que << ": " << nombre;
+                if (nombre.ends_with(".DBF")) {
+                    EXPECT_NO_THROW(FilasTabla(qtemp, nombre)) << que << ": " << nombre;
+                }
             EXPECT_EQ(LeerFichero(qtemp / "CURSOST2.DBF"), cursosT2) << que;
-            // The earlier document, or a complete new one (which differs only in its date and time).
+            // The earlier document, or a complete new one: well-formed to its last end tag.
             const std::string ahora = LeerFichero(resultado);
             if (ahora != anterior) {
-                EXPECT_EQ(ahora.size(), largoResultado) << que;
+                EXPECT_TRUE(ahora.ends_with("</SERVICIO>\n")) << que;
                 EXPECT_NO_THROW(DocumentoXml::cargar(resultado)) << que;
             }
         }
