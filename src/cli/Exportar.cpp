@@ -3,9 +3,9 @@
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
+#include "comun/ErrorSistema.h"
 #include "comun/Sesion.h"
 #include "data/ClaseIntercambio.h"
-#include "comun/ErrorSistema.h"
 #include "export/Exportacion.h"
 #include "export/Plantihoras.h"
 #include "text/Texto.h"

@@ -2,12 +2,14 @@
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
+#include "comun/ErrorSistema.h"
 #include "data/ClaseIntercambio.h"
 #include "data/DocumentoXml.h"
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,7 +31,9 @@ int AnchoDe(std::string_view campo)
 std::vector<std::string> LineasAnsi(const fs::path& fichero)
 {
     std::ifstream entrada(fichero, std::ios::binary);
-    if (!entrada) throw Error("No se puede leer el fichero de niveles " + fichero.string() + ".");
+    if (!entrada)
+        throw Error("No se puede leer el fichero de niveles " + fichero.string() + ": " + MotivoSistema(errno) +
+                    ".");
     std::string texto((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
     if (texto.starts_with(kBom)) texto.erase(0, kBom.size());
     const bool utf8 = EsUtf8(texto);

@@ -1,6 +1,7 @@
 #include "export/Exportacion.h"
 
 #include "comun/Error.h"
+#include "comun/ErrorSistema.h"
 #include "comun/FicheroElegido.h"
 #include "data/ClaseIntercambio.h"
 #include "data/EscrituraSegura.h"
@@ -67,6 +68,16 @@ void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carp
     ComprobarTablasLeidas(carpeta, senematerias);
 }
 
+void CrearCarpetaTrabajo(const fs::path& carpeta)
+{
+    std::error_code error;
+    fs::create_directories(carpeta, error);
+    if (!error && !fs::is_directory(carpeta, error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (error)
+        throw Error("No se puede usar la carpeta de trabajo " + carpeta.string() + ": " +
+                    MotivoSistema(error, true) + ".");
+}
+
 } // namespace
 
 FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion, const fs::path& carpeta,
@@ -87,7 +98,7 @@ FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion
     const DocumentoXml docPlanificacion = CargarIntercambio(sesion.ficheroPlanificacion);
     ComprobarSenecaYPlanificacion(docSeneca, docPlanificacion);
     ComprobarAntesDeEmpezar(docSeneca, carpeta, senematerias);
-    fs::create_directories(carpeta);
+    CrearCarpetaTrabajo(carpeta);
     LimpiarTemporales(carpeta);
 
     ContextoExportacion ctx{carpeta, senematerias, sesion, interaccion, docSeneca, docPlanificacion};
