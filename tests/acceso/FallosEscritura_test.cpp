@@ -74,16 +74,6 @@ std::vector<Escritura> Escrituras()
     };
 }
 
-std::string MensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(sin error)";
-}
-
 // The earlier file stays byte for byte and nothing is left beside it.
 void ComprobarIntacto(const fs::path& carpeta, const std::set<std::string>& antes,
                       const std::map<std::string, std::string>& bytes, const std::string& que)

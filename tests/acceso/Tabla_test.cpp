@@ -88,16 +88,6 @@ std::string Dbf(unsigned char version, const std::vector<Descriptor>& campos,
     return bytes + '\x1A';
 }
 
-std::string MensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(sin error)";
-}
-
 void Agregar(Tabla& tabla, const std::vector<std::pair<std::string, std::string>>& valores)
 {
     tabla.agregar();

@@ -1,4 +1,5 @@
 #include "apoyo/Apoyo.h"
+#include "apoyo/FalloInyectado.h"
 #include "comun/Error.h"
 #include "data/DocumentoXml.h"
 
@@ -7,41 +8,22 @@
 #include <iostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs accion in a child process held to 1 GB of memory and 20 s; what it printed, then "|fin=" and how
-// it ended ("0" for a normal end, "señal N" when it was killed).
+// Runs accion in a child process held to 1 GB of memory and 20 s.
 std::string Acotado(const std::function<void()>& accion)
 {
-    int tubo[2];
-    if (::pipe(tubo) != 0) return "|pipe";
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-        ::dup2(tubo[1], 1);
-        ::close(tubo[0]);
+    return EnProcesoHijo([&] {
         const rlimit memoria{1UL << 30, 1UL << 30};
         ::setrlimit(RLIMIT_AS, &memoria);
         ::alarm(20);
         accion();
-        std::cout.flush();
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    std::string salida;
-    char bloque[512];
-    for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;)
-        salida.append(bloque, static_cast<std::size_t>(n));
-    ::close(tubo[0]);
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    return salida + "|fin=" +
-           (WIFSIGNALED(estado) ? "señal " + std::to_string(WTERMSIG(estado))
-                                : std::to_string(WEXITSTATUS(estado)));
+        return 0;
+    });
 }
 
 std::string Utf16Le(const std::string& ascii)
@@ -124,11 +106,11 @@ TEST(XmlHostil, CadaEntradaSeRechazaConUnMensajeClaroOSeLeeSinRiesgo)
             }
         });
         const std::string esperado = std::string(c.esperado) == "1 registro"
-                                         ? "1 registro Ana|fin=0"
+                                         ? "1 registro Ana|salida=0"
                                          : "El fichero " + fichero.string() + c.esperado;
         EXPECT_EQ(salida.rfind(esperado.substr(0, esperado.find('|')), 0), 0u)
             << c.que << ": " << salida.substr(0, 300);
-        EXPECT_NE(salida.find("|fin=0"), std::string::npos) << c.que << ": " << salida.substr(0, 300);
+        EXPECT_NE(salida.find("|salida=0"), std::string::npos) << c.que << ": " << salida.substr(0, 300);
     }
 }
 

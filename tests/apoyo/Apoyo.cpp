@@ -1,5 +1,6 @@
 #include "apoyo/Apoyo.h"
 
+#include "comun/Error.h"
 #include "data/Tabla.h"
 #include "export/Cursos.h"
 #include "export/Plantihoras.h"
@@ -22,6 +23,16 @@ CarpetaTemporal::~CarpetaTemporal()
 {
     std::error_code ignorado;
     fs::remove_all(ruta_, ignorado);
+}
+
+std::string MensajeDe(const std::function<void()>& accion)
+{
+    try {
+        accion();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(sin error)";
 }
 
 void EscribirFichero(const fs::path& ruta, const std::string& contenido)

@@ -26,6 +26,8 @@ private:
 };
 
 void EscribirFichero(const std::filesystem::path& ruta, const std::string& contenido);
+// The message of the Error that accion throws, or "(sin error)".
+std::string MensajeDe(const std::function<void()>& accion);
 std::string LeerFichero(const std::filesystem::path& ruta);
 
 // A scripted user: answers come from queues and callbacks; everything shown is recorded.

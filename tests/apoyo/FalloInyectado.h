@@ -19,6 +19,8 @@ public:
 // The names of the files in a folder (not in its subfolders).
 std::set<std::string> Contenido(const std::filesystem::path& carpeta);
 
-// Runs accion in a child process without the privileges that let root write into read-only folders;
-// returns what it printed on its standard error followed by "|salida=" and its exit status.
+// Runs accion in a child process, which ends with the value it returns; what the child wrote on its
+// standard output and error, then "|salida=" and its exit status, or "|señal=" and the signal that ended it.
+std::string EnProcesoHijo(const std::function<int()>& accion);
+// As EnProcesoHijo, without the privileges that let root write into read-only folders.
 std::string SinPrivilegios(const std::function<int()>& accion);

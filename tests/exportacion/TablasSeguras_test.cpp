@@ -49,12 +49,7 @@ struct Ejecucion {
     }
     std::string fallo(const fs::path& centro)
     {
-        try {
-            exportar(centro);
-        } catch (const Error& e) {
-            return e.what();
-        }
-        return "(sin error)";
+        return MensajeDe([&] { exportar(centro); });
     }
     std::map<std::string, std::string> bytes() const
     {
