@@ -205,7 +205,7 @@ void ControlCursos::guardarCursosT2()
     // All edits happen in memory and reach the disk in one replacement at cerrar(), so the user's
     // earlier levels are never left half-updated.
     Tabla cursosT2 = Tabla::existe(carpeta_, kCursosT2) ? Tabla::abrir(carpeta_, kCursosT2, Acceso::Exclusivo)
-                                                        : Tabla::crear(carpeta_, kCursosT2, CamposCursos());
+                                                        : Tabla::rehacer(carpeta_, kCursosT2, CamposCursos());
     ComprobarCampos(cursosT2);
     Tabla& cursosT = Abierta(cursosT_);
     for (cursosT.primero(); !cursosT.fin(); cursosT.siguiente()) {
