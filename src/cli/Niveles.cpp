@@ -114,7 +114,7 @@ int OrdenNiveles(const std::vector<std::string>& args)
         std::cout << salida;
         return kSalidaBien;
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << MensajeError(e) << "\n";
         return kSalidaError;
     }
 }
