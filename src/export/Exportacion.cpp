@@ -68,6 +68,7 @@ void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carp
     ComprobarTablasLeidas(carpeta, senematerias);
 }
 
+// The working folder, made when missing; a path that cannot be one is reported in Spanish.
 void CrearCarpetaTrabajo(const fs::path& carpeta)
 {
     std::error_code error;
