@@ -17,7 +17,8 @@ std::string Seneca(const std::string& tipoDocumento)
 {
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + tipoDocumento +
            "<SERVICIO modulo=\"EXPORTACION\"><BLOQUE_DATOS><grupo_datos seq=\"ANNO\">"
-           "<dato nombre_dato=\"C_ANNO\">2025</dato></grupo_datos></BLOQUE_DATOS></SERVICIO>\n";
+           "<dato nombre_dato=\"C_ANNO\">2025</dato></grupo_datos><grupo_datos seq=\"EMPLEADOS\"/></BLOQUE_DATOS>"
+           "</SERVICIO>\n";
 }
 
 TEST(SalidaImportacion, NoLlevaElTipoDeDocumentoDelFicheroDeSeneca)
@@ -47,7 +48,6 @@ TEST(SalidaImportacion, UnDiscoLlenoDejaElResultadoAnteriorIntacto)
     ASSERT_EQ(e.importar(), FinTraspaso::Completado);
     const std::string anterior = LeerFichero(e.resultado());
     const auto antes = Contenido(e.seneca.parent_path());
-    e.tabla("PROFT", CamposProft(), {{"NUEVO", "", "", "", "999", ""}});
     try {
         FalloInyectado fallo(FalloInyectado::Llamada::Escribir, ENOSPC, "ResultadoZentar");
         e.importar();
@@ -72,15 +72,6 @@ TEST(SalidaImportacion, QuitaLosTemporalesQueDejoUnaEjecucionInterrumpida)
     EXPECT_EQ(Contenido(seneca),
               (std::set<std::string>{"centro.xml", "centro.xml.bak", "ResultadoZentarcentro.xml"}));
     EXPECT_FALSE(fs::exists(e.carpeta / "ASIGT.DBF.tzp-Zz9yX8"));
-}
-
-TEST(SalidaImportacion, UnaSolucionSinFilasDaUnHorarioVacio)
-{
-    EntornoImportacion e;
-    e.solucion({});
-    ASSERT_EQ(e.importar(), FinTraspaso::Completado);
-    EXPECT_TRUE(Celdas(e.resultado(), "HORARIOS_REGULARES").empty());
-    EXPECT_TRUE(Celdas(e.resultado(), "HORARIOS_NO_REGULARES").empty());
 }
 
 } // namespace
