@@ -12,13 +12,16 @@
 #include <libxml/xpath.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -221,9 +224,15 @@ void ComprobarCodificacionDeclarada(const std::string& contenido, const xmlDoc* 
                 "declaración a encoding=\"UTF-8\".");
 }
 
+// An element of that name without namespace, as a name step of an XPath expression selects it.
+bool EsElemento(const xmlNode* nodo, const char* nombre)
+{
+    return nodo->type == XML_ELEMENT_NODE && nodo->ns == nullptr && xmlStrEqual(nodo->name, BAD_CAST nombre);
+}
+
 bool EsDato(const xmlNode* nodo)
 {
-    return nodo->type == XML_ELEMENT_NODE && nodo->ns == nullptr && xmlStrEqual(nodo->name, BAD_CAST "dato");
+    return EsElemento(nodo, "dato");
 }
 
 // The n-th own dato of an element, or nullptr.
@@ -389,10 +398,60 @@ void NodoXml::agregarDato(std::string_view nombreDato, std::string_view valor)
 
 // ------------------------------------------------------------------------------------------ DocumentoXml
 
+namespace {
+
+// The elements /SERVICIO/BLOQUE_DATOS, each with its last child, in document order.
+std::vector<std::pair<xmlNode*, xmlNode*>> BloquesDatos(xmlNode* raiz)
+{
+    std::vector<std::pair<xmlNode*, xmlNode*>> bloques;
+    if (raiz == nullptr || !EsElemento(raiz, "SERVICIO")) return bloques;
+    for (xmlNode* hijo = raiz->children; hijo != nullptr; hijo = hijo->next)
+        if (EsElemento(hijo, "BLOQUE_DATOS")) bloques.emplace_back(hijo, hijo->last);
+    return bloques;
+}
+
+// The value of the element's seq attribute (no namespace), as UTF-8; nothing when absent.
+std::optional<std::string> Seq(xmlNode* seccion)
+{
+    for (xmlAttr* atributo = seccion->properties; atributo != nullptr; atributo = atributo->next)
+        if (atributo->ns == nullptr && xmlStrEqual(atributo->name, BAD_CAST "seq")) {
+            const PunteroXml<xmlChar> valor(xmlNodeGetContent(reinterpret_cast<xmlNode*>(atributo)));
+            return std::string(valor ? reinterpret_cast<const char*>(valor.get()) : "");
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
 struct DocumentoXml::Impl {
     fs::path ruta;
     PunteroXml<xmlDoc> doc;
     bool conDeclaracion = true;
+
+    // The sections by seq, in document order, so that reading every teacher's section of a large file
+    // does not search all sections each time. Built on first use; built again when the root or the
+    // children of a BLOQUE_DATOS changed (sections are only ever appended, never renamed).
+    struct Secciones {
+        xmlNode* raiz = nullptr;
+        std::vector<std::pair<xmlNode*, xmlNode*>> bloques;
+        std::unordered_map<std::string, std::vector<xmlNode*>> porSeq;
+    };
+    mutable std::optional<Secciones> secciones;
+
+    const Secciones& seccionesVigentes() const
+    {
+        xmlNode* raiz = xmlDocGetRootElement(doc.get());
+        if (secciones && secciones->raiz == raiz && secciones->bloques == BloquesDatos(raiz)) return *secciones;
+        Secciones nuevas;
+        nuevas.raiz = raiz;
+        nuevas.bloques = BloquesDatos(raiz);
+        for (const auto& [bloque, ultimo] : nuevas.bloques)
+            for (xmlNode* seccion = bloque->children; seccion != nullptr; seccion = seccion->next)
+                if (EsElemento(seccion, "grupo_datos"))
+                    if (const std::optional<std::string> seq = Seq(seccion))
+                        nuevas.porSeq[*seq].push_back(seccion);
+        return secciones.emplace(std::move(nuevas));
+    }
 };
 
 DocumentoXml::DocumentoXml(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -458,6 +517,17 @@ std::vector<NodoXml> DocumentoXml::secciones() const
 
 std::vector<NodoXml> DocumentoXml::registros(std::string_view seccion) const
 {
+    // A name with a quote cannot be written in the expression; XPath reports it as ever.
+    if (seccion.find('"') == std::string_view::npos) {
+        std::vector<NodoXml> nodos;
+        const auto& porSeq = impl_->seccionesVigentes().porSeq;
+        const auto encontradas = porSeq.find(AnsiAUtf8(seccion));
+        if (encontradas == porSeq.end()) return nodos;
+        for (xmlNode* grupo : encontradas->second)
+            for (xmlNode* hijo = grupo->children; hijo != nullptr; hijo = hijo->next)
+                if (EsElemento(hijo, "grupo_datos")) nodos.emplace_back(hijo);
+        return nodos;
+    }
     std::string expresion = "/SERVICIO/BLOQUE_DATOS/grupo_datos[@seq=\"";
     expresion.append(seccion);
     expresion += "\"]/grupo_datos";
@@ -478,6 +548,7 @@ void DocumentoXml::quitarRaiz()
 {
     xmlNode* raiz = xmlDocGetRootElement(impl_->doc.get());
     if (raiz == nullptr) return;
+    impl_->secciones.reset();
     xmlUnlinkNode(raiz);
     xmlFreeNode(raiz);
 }
@@ -486,6 +557,7 @@ NodoXml DocumentoXml::crearRaiz(std::string_view nombre,
                                 const std::vector<std::pair<std::string, std::string>>& atributos)
 {
     xmlNode* nueva = Comprobado(xmlNewDocNode(impl_->doc.get(), nullptr, Xml(NombreXml(nombre)), nullptr));
+    impl_->secciones.reset();
     // A root left in place is replaced, like one removed first.
     if (xmlNode* anterior = xmlDocSetRootElement(impl_->doc.get(), nueva)) xmlFreeNode(anterior);
     NodoXml raiz(nueva);
@@ -496,9 +568,19 @@ NodoXml DocumentoXml::crearRaiz(std::string_view nombre,
 
 namespace {
 
-int EscribirEnTexto(void* texto, const char* bytes, int longitud)
+// Where the document goes while it is saved, and the system's reason when a write failed.
+struct Salida {
+    int descriptor = -1;
+    int error = 0;
+};
+
+int EscribirEnDescriptor(void* destino, const char* bytes, int longitud)
 {
-    static_cast<std::string*>(texto)->append(bytes, static_cast<std::size_t>(longitud));
+    auto* salida = static_cast<Salida*>(destino);
+    if (!EscribirTodo(salida->descriptor, std::string_view(bytes, static_cast<std::size_t>(longitud)))) {
+        salida->error = errno;
+        return -1;
+    }
     return longitud;
 }
 
@@ -518,31 +600,46 @@ std::string DeclaracionSinCodificacion(const xmlDoc* doc)
     return declaracion + "?>\n";
 }
 
-// The document's bytes as saved; throws Error naming the file when libxml2 cannot write them.
-std::string Serializar(xmlDoc* doc, bool conDeclaracion, const fs::path& destino)
+// Writes the document's bytes to the descriptor as it serialises them. False, with errno set, when a write
+// failed; false, with libxml2's reason in causa, when libxml2 could not serialise the document.
+bool Serializar(xmlDoc* doc, bool conDeclaracion, int descriptor, std::optional<std::string>& causa)
 {
     CapturaErrores captura;
     // Without a named encoding libxml2 would write every non-ASCII character as a numeric reference;
     // UTF-8 is asked for explicitly, and the declaration, which would then name it, is written here.
     const bool codificacionNombrada = doc->encoding != nullptr;
-    std::string texto = conDeclaracion && !codificacionNombrada ? DeclaracionSinCodificacion(doc) : "";
+    if (conDeclaracion && !codificacionNombrada && !EscribirTodo(descriptor, DeclaracionSinCodificacion(doc)))
+        return false;
     const char* codificacion = codificacionNombrada ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
     const int opciones = conDeclaracion && codificacionNombrada ? 0 : XML_SAVE_NO_DECL;
-    xmlSaveCtxt* guardado = xmlSaveToIO(&EscribirEnTexto, &NoCerrar, &texto, codificacion, opciones);
+    Salida salida{descriptor};
+    xmlSaveCtxt* guardado = xmlSaveToIO(&EscribirEnDescriptor, &NoCerrar, &salida, codificacion, opciones);
     bool bien = guardado != nullptr && xmlSaveDoc(guardado, doc) >= 0;
     if (guardado != nullptr && xmlSaveClose(guardado) < 0) bien = false;
-    if (!bien) {
-        const std::string causa = captura.mensaje();
-        throw Error("No se puede guardar el fichero " + Nombre(destino) + (causa.empty() ? "" : ": " + causa));
+    if (salida.error != 0) {
+        errno = salida.error;
+        return false;
     }
-    return texto;
+    if (!bien) {
+        causa = captura.mensaje();
+        errno = EIO;
+    }
+    return bien;
 }
 
 } // namespace
 
 void DocumentoXml::guardar(const fs::path& destino) const
 {
-    const std::string texto = Serializar(impl_->doc.get(), impl_->conDeclaracion, destino);
-    if (const std::error_code error = ReemplazarFichero(destino, texto, 0644))
-        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + error.message());
+    std::optional<std::string> causaXml;
+    const std::error_code error = ReemplazarFichero(
+        destino,
+        [this, &causaXml](int descriptor) {
+            return Serializar(impl_->doc.get(), impl_->conDeclaracion, descriptor, causaXml);
+        },
+        0644);
+    if (causaXml)
+        throw Error("No se puede guardar el fichero " + Nombre(destino) +
+                    (causaXml->empty() ? "" : ": " + *causaXml));
+    if (error) throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + error.message());
 }
