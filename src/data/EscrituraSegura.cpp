@@ -23,11 +23,16 @@ bool EscribirTodo(int descriptor, std::string_view contenido)
 
 std::error_code ReemplazarFichero(const fs::path& ruta, std::string_view contenido, mode_t permisos)
 {
+    return ReemplazarFichero(
+        ruta, [contenido](int descriptor) { return EscribirTodo(descriptor, contenido); }, permisos);
+}
+
+std::error_code ReemplazarFichero(const fs::path& ruta, const std::function<bool(int)>& escribir, mode_t permisos)
+{
     std::string temporal = ruta.string() + ".XXXXXX";
     const int descriptor = ::mkostemp(temporal.data(), O_CLOEXEC);
     if (descriptor < 0) return {errno, std::generic_category()};
-    bool bien =
-        EscribirTodo(descriptor, contenido) && ::fchmod(descriptor, permisos) == 0 && ::fsync(descriptor) == 0;
+    bool bien = escribir(descriptor) && ::fchmod(descriptor, permisos) == 0 && ::fsync(descriptor) == 0;
     int causa = errno;
     if (::close(descriptor) != 0 && bien) {
         bien = false;
