@@ -1,7 +1,8 @@
 // Export and import of the generated school at several scales, each run in a process of its own so
 // that its peak memory (getrusage of the finished child) is its own: median time of a few runs, the
 // libxml2 floor of the same inputs, their ratio, the peak memory beside its bound, and the time spent
-// waiting for fsync. Usage: bench_escala [--repeticiones N] [ESCALA...]   (default: 5 runs; 1 2 4 16).
+// waiting for fsync. Usage: bench_escala [--repeticiones N] [ESCALA...]   (default: 5 runs; 1 2 4 16);
+// bench_escala --generar ESCALA CARPETA, then bench_escala --medir exportar|soluc|importar CARPETA.
 #include "CentroGenerado.h"
 
 #include "comun/Sesion.h"
@@ -202,6 +203,9 @@ int main(int argc, char** argv)
     try {
         const std::vector<std::string> argumentos(argv + 1, argv + argc);
         if (argumentos.size() == 3 && argumentos[0] == "--medir") return MedirAqui(argumentos[1], argumentos[2]);
+        // A school left in a folder, to profile one run by hand (--medir exportar CARPETA).
+        if (argumentos.size() == 3 && argumentos[0] == "--generar")
+            return GenerarCentro(argumentos[2], std::stoi(argumentos[1])) > 0 ? 0 : 1;
         int repeticiones = 5;
         std::vector<int> escalas;
         for (std::size_t i = 0; i < argumentos.size(); ++i) {

@@ -244,6 +244,32 @@ xmlNode* Dato(xmlNode* elemento, std::size_t posicion)
     return nullptr;
 }
 
+// A character that markup shows as it is, in an attribute value and in the names compared below.
+bool SinEscapar(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
+// Whether the dato's markup, <dato nombre_dato="...">, shows the prefix at the start of that value,
+// read from the element itself instead of serialising it; nothing when the markup could differ from
+// the attribute's plain text (other attributes first, namespaces, characters that would be escaped).
+std::optional<bool> NombreDatoEmpieza(const xmlNode* dato, std::string_view prefijo)
+{
+    const xmlAttr* atributo = dato->properties;
+    if (dato->nsDef != nullptr || atributo == nullptr || atributo->ns != nullptr ||
+        !xmlStrEqual(atributo->name, BAD_CAST "nombre_dato") || atributo->children == nullptr ||
+        atributo->children->type != XML_TEXT_NODE || atributo->children->next != nullptr)
+        return std::nullopt;
+    const auto* valor = reinterpret_cast<const char*>(atributo->children->content);
+    for (std::size_t i = 0; i < prefijo.size(); ++i) {
+        if (!SinEscapar(static_cast<unsigned char>(prefijo[i]))) return std::nullopt;
+        if (valor == nullptr || valor[i] == '\0') return false; // the closing quote follows
+        if (!SinEscapar(static_cast<unsigned char>(valor[i]))) return std::nullopt;
+        if (valor[i] != prefijo[i]) return false;
+    }
+    return true;
+}
+
 // Markup of a node as UTF-8, characters kept as they are (not as numeric references).
 std::string MarcadoUtf8(xmlNode* nodo)
 {
@@ -346,6 +372,7 @@ bool NodoXml::datoLlamado(std::size_t posicion, std::string_view prefijo) const
     constexpr std::size_t kInicioNombre = 19;
     const NodoXml dato(Dato(nodo_, posicion));
     if (!dato.valido()) return false;
+    if (const std::optional<bool> llamado = NombreDatoEmpieza(dato.nativo(), prefijo)) return *llamado;
     const std::string marcado = QuitaBlancos(dato.marcado());
     return marcado.size() >= kInicioNombre + prefijo.size() &&
            std::string_view(marcado).substr(kInicioNombre, prefijo.size()) == prefijo;
@@ -473,7 +500,8 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
 
     CapturaErrores captura;
     PunteroXml<xmlDoc> doc(xmlCtxtReadMemory(parser.get(), contenido.data(), static_cast<int>(contenido.size()),
-                                             Nombre(ruta).c_str(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET));
+                                             Nombre(ruta).c_str(), nullptr,
+                                             XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_COMPACT));
     if (!estado.entidad.empty())
         throw Error("El fichero " + Nombre(ruta) + " declara la entidad \"" + estado.entidad +
                     "\"; un fichero de intercambio no usa entidades y no se carga");

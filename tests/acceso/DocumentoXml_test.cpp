@@ -153,6 +153,10 @@ TEST(DocumentoXml, PruebaDelPrefijoDeNombreDato)
         // The test is positional: whatever stands from the 20th character on.
         {R"(<dato>xxxxxxxxxxxxxD_MATERIAC</dato>)", "D_MATERIAC", true},
         {R"(<dato/>)", "D_MATERIAC", false},
+        // Markup, not the attribute's text: escaped characters count as written.
+        {R"(<dato nombre_dato="&amp;_MATERIAC">Lengua</dato>)", "&amp;_MAT", true},
+        {R"(<dato nombre_dato="&amp;_MATERIAC">Lengua</dato>)", "&_MAT", false},
+        {R"(<dato xmlns:s="urn:s" nombre_dato="D_MATERIAC">Lengua</dato>)", "D_MATERIAC", false},
     };
     CarpetaTemporal carpeta;
     for (const Caso& c : casos) {
