@@ -172,6 +172,20 @@ bool EmpiezaConDeclaracion(const std::string& inicio)
            (texto[5] == ' ' || texto[5] == '\t' || texto[5] == '\r' || texto[5] == '\n');
 }
 
+// A fingerprint of a file's bytes (64-bit FNV-1a), to tell whether a file still holds what was read.
+struct Huella {
+    std::uint64_t valor = 14695981039346656037ULL;
+    std::uintmax_t tamano = 0;
+
+    void anadir(const char* bytes, std::size_t longitud)
+    {
+        for (std::size_t i = 0; i < longitud; ++i)
+            valor = (valor ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ULL;
+        tamano += longitud;
+    }
+    bool operator==(const Huella&) const = default;
+};
+
 // The whole file, read here rather than by libxml2, which would also fetch URLs and silently
 // decompress gzip files (a few megabytes can expand to gigabytes).
 std::string LeerContenido(const fs::path& ruta)
@@ -353,7 +367,10 @@ std::vector<NodoXml> NodoXml::datos() const
 
 std::size_t NodoXml::numDatos() const
 {
-    return datos().size();
+    std::size_t cuenta = 0;
+    for (const xmlNode* hijo = nodo_ != nullptr ? nodo_->children : nullptr; hijo != nullptr; hijo = hijo->next)
+        cuenta += EsDato(hijo) ? 1 : 0;
+    return cuenta;
 }
 
 std::string NodoXml::valor(std::size_t posicion) const
@@ -454,6 +471,7 @@ struct DocumentoXml::Impl {
     fs::path ruta;
     PunteroXml<xmlDoc> doc;
     bool conDeclaracion = true;
+    Huella huella; // of the bytes the document was parsed from
 
     // The sections by seq, in document order, so that reading every teacher's section of a large file
     // does not search all sections each time. Built on first use; built again when the root or the
@@ -519,12 +537,25 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
     impl->ruta = ruta;
     impl->doc = std::move(doc);
     impl->conDeclaracion = EmpiezaConDeclaracion(contenido.substr(0, 16));
+    impl->huella.anadir(contenido.data(), contenido.size());
     return DocumentoXml(std::move(impl));
 }
 
 const fs::path& DocumentoXml::ruta() const
 {
     return impl_->ruta;
+}
+
+bool DocumentoXml::mismoContenido(const fs::path& fichero) const
+{
+    std::ifstream entrada(fichero, std::ios::binary);
+    Huella huella;
+    char bloque[1 << 16];
+    while (entrada && huella.tamano <= impl_->huella.tamano) {
+        entrada.read(bloque, sizeof bloque);
+        huella.anadir(bloque, static_cast<std::size_t>(entrada.gcount()));
+    }
+    return !entrada.bad() && entrada.eof() && huella == impl_->huella;
 }
 
 std::vector<NodoXml> DocumentoXml::seleccionar(std::string_view expresion) const

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,35 @@ TEST(DocumentoXml, UsosIndebidosSonErroresClaros)
     EXPECT_THROW(nada.agregarDato("C_ANNO", "2023"), Error);
     EXPECT_THROW(doc.raiz().agregarElemento("dos palabras"), Error);
     EXPECT_THROW(doc.raiz().fijarAtributo("", "x"), Error);
+}
+
+// Whether a file still holds the bytes a document was loaded from: any change, even one of the same
+// length, means the file must be read again.
+TEST(DocumentoXml, ReconoceElFicheroDelQueSeCargo)
+{
+    const std::string texto = "<?xml version=\"1.0\"?>\n<r><dato nombre_dato=\"X\">1</dato></r>\n";
+    struct Caso {
+        const char* descripcion;
+        std::optional<std::string> contenido; // nothing: the file is removed
+        bool mismo;
+    };
+    const Caso casos[] = {
+        {"sin cambios", texto, true},
+        {"una cifra cambiada", "<?xml version=\"1.0\"?>\n<r><dato nombre_dato=\"X\">2</dato></r>\n", false},
+        {"un salto añadido", texto + "\n", false},
+        {"acortado", texto.substr(0, texto.size() - 1), false},
+        {"borrado", std::nullopt, false},
+    };
+    for (const Caso& c : casos) {
+        CarpetaTemporal carpeta;
+        const DocumentoXml doc = CargarTexto(carpeta, texto);
+        const fs::path ruta = carpeta / "documento.xml";
+        if (c.contenido)
+            EscribirFichero(ruta, *c.contenido);
+        else
+            fs::remove(ruta);
+        EXPECT_EQ(doc.mismoContenido(ruta), c.mismo) << c.descripcion;
+    }
 }
 
 TEST(DocumentoXml, PruebaDelPrefijoDeNombreDato)
