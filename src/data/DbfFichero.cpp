@@ -163,12 +163,16 @@ std::string FicheroBloqueado::leer(const std::string& tabla) const
     return contenido;
 }
 
-void FicheroBloqueado::reemplazar(const std::string& contenido, const std::string& tabla) const
+void FicheroBloqueado::reemplazar(std::initializer_list<std::string_view> partes, const std::string& tabla) const
 {
     struct stat original {};
     original.st_mode = 0644;
     if (descriptor_ >= 0 && ::fstat(descriptor_, &original) != 0)
         FalloFichero("guardar", tabla, ruta_, errno, true);
-    if (const std::error_code error = ReemplazarFichero(ruta_, contenido, original.st_mode & 07777))
+    const auto escribir = [partes](int descriptor) {
+        return std::all_of(partes.begin(), partes.end(),
+                           [descriptor](std::string_view parte) { return EscribirTodo(descriptor, parte); });
+    };
+    if (const std::error_code error = ReemplazarFichero(ruta_, escribir, original.st_mode & 07777))
         FalloFichero("guardar", tabla, ruta_, error.value(), true);
 }

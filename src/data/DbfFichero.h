@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,9 @@ public:
     ~FicheroBloqueado();
 
     std::string leer(const std::string& tabla) const;
-    // Writes contenido to a new file beside this one and renames it into place, so that readers
-    // see either the old table or the new one, never a half-written file.
-    void reemplazar(const std::string& contenido, const std::string& tabla) const;
+    // Writes the parts one after another to a new file beside this one and renames it into place, so
+    // that readers see either the old table or the new one, never a half-written file.
+    void reemplazar(std::initializer_list<std::string_view> partes, const std::string& tabla) const;
     void liberar() noexcept;
     const std::filesystem::path& ruta() const { return ruta_; }
 

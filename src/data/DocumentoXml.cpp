@@ -20,7 +20,9 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -171,6 +173,20 @@ bool EmpiezaConDeclaracion(const std::string& inicio)
            (texto[5] == ' ' || texto[5] == '\t' || texto[5] == '\r' || texto[5] == '\n');
 }
 
+// A fingerprint of a file's bytes (64-bit FNV-1a), to tell whether a file still holds what was read.
+struct Huella {
+    std::uint64_t valor = 14695981039346656037ULL;
+    std::uintmax_t tamano = 0;
+
+    void anadir(const char* bytes, std::size_t longitud)
+    {
+        for (std::size_t i = 0; i < longitud; ++i)
+            valor = (valor ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ULL;
+        tamano += longitud;
+    }
+    bool operator==(const Huella&) const = default;
+};
+
 // The whole file, read here rather than by libxml2, which would also fetch URLs and silently
 // decompress gzip files (a few megabytes can expand to gigabytes).
 std::string LeerContenido(const fs::path& ruta)
@@ -228,9 +244,15 @@ void ComprobarCodificacionDeclarada(const std::string& contenido, const xmlDoc* 
                 "declaración a encoding=\"UTF-8\".");
 }
 
+// An element of that name without namespace, as a name step of an XPath expression selects it.
+bool EsElemento(const xmlNode* nodo, const char* nombre)
+{
+    return nodo->type == XML_ELEMENT_NODE && nodo->ns == nullptr && xmlStrEqual(nodo->name, BAD_CAST nombre);
+}
+
 bool EsDato(const xmlNode* nodo)
 {
-    return nodo->type == XML_ELEMENT_NODE && nodo->ns == nullptr && xmlStrEqual(nodo->name, BAD_CAST "dato");
+    return EsElemento(nodo, "dato");
 }
 
 // The n-th own dato of an element, or nullptr.
@@ -240,6 +262,32 @@ xmlNode* Dato(xmlNode* elemento, std::size_t posicion)
     for (xmlNode* hijo = elemento->children; hijo != nullptr; hijo = hijo->next)
         if (EsDato(hijo) && --posicion == 0) return hijo;
     return nullptr;
+}
+
+// A character that markup shows as it is, in an attribute value and in the names compared below.
+bool SinEscapar(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
+// Whether the dato's markup, <dato nombre_dato="...">, shows the prefix at the start of that value,
+// read from the element itself instead of serialising it; nothing when the markup could differ from
+// the attribute's plain text (other attributes first, namespaces, characters that would be escaped).
+std::optional<bool> NombreDatoEmpieza(const xmlNode* dato, std::string_view prefijo)
+{
+    const xmlAttr* atributo = dato->properties;
+    if (dato->nsDef != nullptr || atributo == nullptr || atributo->ns != nullptr ||
+        !xmlStrEqual(atributo->name, BAD_CAST "nombre_dato") || atributo->children == nullptr ||
+        atributo->children->type != XML_TEXT_NODE || atributo->children->next != nullptr)
+        return std::nullopt;
+    const auto* valor = reinterpret_cast<const char*>(atributo->children->content);
+    for (std::size_t i = 0; i < prefijo.size(); ++i) {
+        if (!SinEscapar(static_cast<unsigned char>(prefijo[i]))) return std::nullopt;
+        if (valor == nullptr || valor[i] == '\0') return false; // the closing quote follows
+        if (!SinEscapar(static_cast<unsigned char>(valor[i]))) return std::nullopt;
+        if (valor[i] != prefijo[i]) return false;
+    }
+    return true;
 }
 
 // Markup of a node as UTF-8, characters kept as they are (not as numeric references).
@@ -325,7 +373,10 @@ std::vector<NodoXml> NodoXml::datos() const
 
 std::size_t NodoXml::numDatos() const
 {
-    return datos().size();
+    std::size_t cuenta = 0;
+    for (const xmlNode* hijo = nodo_ != nullptr ? nodo_->children : nullptr; hijo != nullptr; hijo = hijo->next)
+        cuenta += EsDato(hijo) ? 1 : 0;
+    return cuenta;
 }
 
 std::string NodoXml::valor(std::size_t posicion) const
@@ -344,6 +395,7 @@ bool NodoXml::datoLlamado(std::size_t posicion, std::string_view prefijo) const
     constexpr std::size_t kInicioNombre = 19;
     const NodoXml dato(Dato(nodo_, posicion));
     if (!dato.valido()) return false;
+    if (const std::optional<bool> llamado = NombreDatoEmpieza(dato.nativo(), prefijo)) return *llamado;
     const std::string marcado = QuitaBlancos(dato.marcado());
     return marcado.size() >= kInicioNombre + prefijo.size() &&
            std::string_view(marcado).substr(kInicioNombre, prefijo.size()) == prefijo;
@@ -396,10 +448,61 @@ void NodoXml::agregarDato(std::string_view nombreDato, std::string_view valor)
 
 // ------------------------------------------------------------------------------------------ DocumentoXml
 
+namespace {
+
+// The elements /SERVICIO/BLOQUE_DATOS, each with its last child, in document order.
+std::vector<std::pair<xmlNode*, xmlNode*>> BloquesDatos(xmlNode* raiz)
+{
+    std::vector<std::pair<xmlNode*, xmlNode*>> bloques;
+    if (raiz == nullptr || !EsElemento(raiz, "SERVICIO")) return bloques;
+    for (xmlNode* hijo = raiz->children; hijo != nullptr; hijo = hijo->next)
+        if (EsElemento(hijo, "BLOQUE_DATOS")) bloques.emplace_back(hijo, hijo->last);
+    return bloques;
+}
+
+// The value of the element's seq attribute (no namespace), as UTF-8; nothing when absent.
+std::optional<std::string> Seq(xmlNode* seccion)
+{
+    for (xmlAttr* atributo = seccion->properties; atributo != nullptr; atributo = atributo->next)
+        if (atributo->ns == nullptr && xmlStrEqual(atributo->name, BAD_CAST "seq")) {
+            const PunteroXml<xmlChar> valor(xmlNodeGetContent(reinterpret_cast<xmlNode*>(atributo)));
+            return std::string(valor ? reinterpret_cast<const char*>(valor.get()) : "");
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
 struct DocumentoXml::Impl {
     fs::path ruta;
     PunteroXml<xmlDoc> doc;
     bool conDeclaracion = true;
+    Huella huella; // of the bytes the document was parsed from
+
+    // The sections by seq, in document order, so that reading every teacher's section of a large file
+    // does not search all sections each time. Built on first use; built again when the root or the
+    // children of a BLOQUE_DATOS changed (sections are only ever appended, never renamed).
+    struct Secciones {
+        xmlNode* raiz = nullptr;
+        std::vector<std::pair<xmlNode*, xmlNode*>> bloques;
+        std::unordered_map<std::string, std::vector<xmlNode*>> porSeq;
+    };
+    mutable std::optional<Secciones> secciones;
+
+    const Secciones& seccionesVigentes() const
+    {
+        xmlNode* raiz = xmlDocGetRootElement(doc.get());
+        if (secciones && secciones->raiz == raiz && secciones->bloques == BloquesDatos(raiz)) return *secciones;
+        Secciones nuevas;
+        nuevas.raiz = raiz;
+        nuevas.bloques = BloquesDatos(raiz);
+        for (const auto& [bloque, ultimo] : nuevas.bloques)
+            for (xmlNode* seccion = bloque->children; seccion != nullptr; seccion = seccion->next)
+                if (EsElemento(seccion, "grupo_datos"))
+                    if (const std::optional<std::string> seq = Seq(seccion))
+                        nuevas.porSeq[*seq].push_back(seccion);
+        return secciones.emplace(std::move(nuevas));
+    }
 };
 
 DocumentoXml::DocumentoXml(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -421,7 +524,8 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
 
     CapturaErrores captura;
     PunteroXml<xmlDoc> doc(xmlCtxtReadMemory(parser.get(), contenido.data(), static_cast<int>(contenido.size()),
-                                             Nombre(ruta).c_str(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET));
+                                             Nombre(ruta).c_str(), nullptr,
+                                             XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_COMPACT));
     if (!estado.entidad.empty())
         throw Error("El fichero " + Nombre(ruta) + " declara la entidad \"" + estado.entidad +
                     "\"; un fichero de intercambio no usa entidades y no se carga");
@@ -439,12 +543,25 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
     impl->ruta = ruta;
     impl->doc = std::move(doc);
     impl->conDeclaracion = EmpiezaConDeclaracion(contenido.substr(0, 16));
+    impl->huella.anadir(contenido.data(), contenido.size());
     return DocumentoXml(std::move(impl));
 }
 
 const fs::path& DocumentoXml::ruta() const
 {
     return impl_->ruta;
+}
+
+bool DocumentoXml::mismoContenido(const fs::path& fichero) const
+{
+    std::ifstream entrada(fichero, std::ios::binary);
+    Huella huella;
+    char bloque[1 << 16];
+    while (entrada && huella.tamano <= impl_->huella.tamano) {
+        entrada.read(bloque, sizeof bloque);
+        huella.anadir(bloque, static_cast<std::size_t>(entrada.gcount()));
+    }
+    return !entrada.bad() && entrada.eof() && huella == impl_->huella;
 }
 
 std::vector<NodoXml> DocumentoXml::seleccionar(std::string_view expresion) const
@@ -465,6 +582,17 @@ std::vector<NodoXml> DocumentoXml::secciones() const
 
 std::vector<NodoXml> DocumentoXml::registros(std::string_view seccion) const
 {
+    // A name with a quote cannot be written in the expression; XPath reports it as ever.
+    if (seccion.find('"') == std::string_view::npos) {
+        std::vector<NodoXml> nodos;
+        const auto& porSeq = impl_->seccionesVigentes().porSeq;
+        const auto encontradas = porSeq.find(AnsiAUtf8(seccion));
+        if (encontradas == porSeq.end()) return nodos;
+        for (xmlNode* grupo : encontradas->second)
+            for (xmlNode* hijo = grupo->children; hijo != nullptr; hijo = hijo->next)
+                if (EsElemento(hijo, "grupo_datos")) nodos.emplace_back(hijo);
+        return nodos;
+    }
     std::string expresion = "/SERVICIO/BLOQUE_DATOS/grupo_datos[@seq=\"";
     expresion.append(seccion);
     expresion += "\"]/grupo_datos";
@@ -497,6 +625,7 @@ void DocumentoXml::quitarRaiz()
     }
     xmlNode* raiz = xmlDocGetRootElement(doc);
     if (raiz == nullptr) return;
+    impl_->secciones.reset();
     xmlUnlinkNode(raiz);
     xmlFreeNode(raiz);
 }
@@ -505,6 +634,7 @@ NodoXml DocumentoXml::crearRaiz(std::string_view nombre,
                                 const std::vector<std::pair<std::string, std::string>>& atributos)
 {
     xmlNode* nueva = Comprobado(xmlNewDocNode(impl_->doc.get(), nullptr, Xml(NombreXml(nombre)), nullptr));
+    impl_->secciones.reset();
     // A root left in place is replaced, like one removed first.
     if (xmlNode* anterior = xmlDocSetRootElement(impl_->doc.get(), nueva)) xmlFreeNode(anterior);
     NodoXml raiz(nueva);
@@ -515,9 +645,19 @@ NodoXml DocumentoXml::crearRaiz(std::string_view nombre,
 
 namespace {
 
-int EscribirEnTexto(void* texto, const char* bytes, int longitud)
+// Where the document goes while it is saved, and the system's reason when a write failed.
+struct Salida {
+    int descriptor = -1;
+    int error = 0;
+};
+
+int EscribirEnDescriptor(void* destino, const char* bytes, int longitud)
 {
-    static_cast<std::string*>(texto)->append(bytes, static_cast<std::size_t>(longitud));
+    auto* salida = static_cast<Salida*>(destino);
+    if (!EscribirTodo(salida->descriptor, std::string_view(bytes, static_cast<std::size_t>(longitud)))) {
+        salida->error = errno;
+        return -1;
+    }
     return longitud;
 }
 
@@ -537,31 +677,46 @@ std::string DeclaracionSinCodificacion(const xmlDoc* doc)
     return declaracion + "?>\n";
 }
 
-// The document's bytes as saved; throws Error naming the file when libxml2 cannot write them.
-std::string Serializar(xmlDoc* doc, bool conDeclaracion, const fs::path& destino)
+// Writes the document's bytes to the descriptor as it serialises them. False, with errno set, when a write
+// failed; false, with libxml2's reason in causa, when libxml2 could not serialise the document.
+bool Serializar(xmlDoc* doc, bool conDeclaracion, int descriptor, std::optional<std::string>& causa)
 {
     CapturaErrores captura;
     // Without a named encoding libxml2 would write every non-ASCII character as a numeric reference;
     // UTF-8 is asked for explicitly, and the declaration, which would then name it, is written here.
     const bool codificacionNombrada = doc->encoding != nullptr;
-    std::string texto = conDeclaracion && !codificacionNombrada ? DeclaracionSinCodificacion(doc) : "";
+    if (conDeclaracion && !codificacionNombrada && !EscribirTodo(descriptor, DeclaracionSinCodificacion(doc)))
+        return false;
     const char* codificacion = codificacionNombrada ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
     const int opciones = conDeclaracion && codificacionNombrada ? 0 : XML_SAVE_NO_DECL;
-    xmlSaveCtxt* guardado = xmlSaveToIO(&EscribirEnTexto, &NoCerrar, &texto, codificacion, opciones);
+    Salida salida{descriptor};
+    xmlSaveCtxt* guardado = xmlSaveToIO(&EscribirEnDescriptor, &NoCerrar, &salida, codificacion, opciones);
     bool bien = guardado != nullptr && xmlSaveDoc(guardado, doc) >= 0;
     if (guardado != nullptr && xmlSaveClose(guardado) < 0) bien = false;
-    if (!bien) {
-        const std::string causa = captura.mensaje();
-        throw Error("No se puede guardar el fichero " + Nombre(destino) + (causa.empty() ? "" : ": " + causa));
+    if (salida.error != 0) {
+        errno = salida.error;
+        return false;
     }
-    return texto;
+    if (!bien) {
+        causa = captura.mensaje();
+        errno = EIO;
+    }
+    return bien;
 }
 
 } // namespace
 
 void DocumentoXml::guardar(const fs::path& destino) const
 {
-    const std::string texto = Serializar(impl_->doc.get(), impl_->conDeclaracion, destino);
-    if (const std::error_code error = ReemplazarFichero(destino, texto, 0644))
-        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
+    std::optional<std::string> causaXml;
+    const std::error_code error = ReemplazarFichero(
+        destino,
+        [this, &causaXml](int descriptor) {
+            return Serializar(impl_->doc.get(), impl_->conDeclaracion, descriptor, causaXml);
+        },
+        0644);
+    if (causaXml)
+        throw Error("No se puede guardar el fichero " + Nombre(destino) +
+                    (causaXml->empty() ? "" : ": " + *causaXml));
+    if (error) throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
 }

@@ -67,6 +67,9 @@ public:
     ~DocumentoXml();
 
     const std::filesystem::path& ruta() const;
+    // Whether the file now holds the very bytes this document was loaded from, so that loading it
+    // again would give the same document; false when the file cannot be read.
+    bool mismoContenido(const std::filesystem::path& fichero) const;
 
     // XPath location path from the document; nodes in document order (empty list when none).
     std::vector<NodoXml> seleccionar(std::string_view expresion) const;

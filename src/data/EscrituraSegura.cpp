@@ -74,9 +74,15 @@ int Temporal::soltar()
 
 std::error_code ReemplazarFichero(const fs::path& ruta, std::string_view contenido, mode_t permisos)
 {
+    return ReemplazarFichero(
+        ruta, [contenido](int descriptor) { return EscribirTodo(descriptor, contenido); }, permisos);
+}
+
+std::error_code ReemplazarFichero(const fs::path& ruta, const std::function<bool(int)>& escribir, mode_t permisos)
+{
     Temporal temporal(ruta);
     if (temporal.descriptor() < 0) return {errno, std::generic_category()};
-    if (!EscribirTodo(temporal.descriptor(), contenido) || ::fchmod(temporal.descriptor(), permisos) != 0 ||
+    if (!escribir(temporal.descriptor()) || ::fchmod(temporal.descriptor(), permisos) != 0 ||
         Llamadas().fsync(temporal.descriptor()) != 0 ||
         Llamadas().rename(temporal.ruta().c_str(), ruta.c_str()) != 0)
         return {errno, std::generic_category()};

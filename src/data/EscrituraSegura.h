@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -42,6 +43,11 @@ private:
 // once it is on disk: readers see the old file or the new one, never a mixture. Returns the system's
 // reason when it fails; nothing is then left beside ruta and ruta is as it was.
 [[nodiscard]] std::error_code ReemplazarFichero(const std::filesystem::path& ruta, std::string_view contenido,
+                                                mode_t permisos);
+// The same, with the content written by escribir to the new file's descriptor, so that a large file
+// need not be held whole in memory first; escribir returns false, with errno set, when it cannot.
+[[nodiscard]] std::error_code ReemplazarFichero(const std::filesystem::path& ruta,
+                                                const std::function<bool(int descriptor)>& escribir,
                                                 mode_t permisos);
 
 // Removes the temporary files that an interrupted run left in the folder: only ours, by their name,

@@ -6,12 +6,14 @@
 #include "data/DbfFormato.h"
 #include "text/Texto.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <optional>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +53,47 @@ bool Cumple(const Criterio& criterio, const char* registro)
     }
     return TextoCampo(campo, valor) == criterio.texto;
 }
+
+// The stored bytes a character field holds when it equals the criterion: its text blank-padded to the width.
+std::string Relleno(const Criterio& criterio)
+{
+    std::string clave = criterio.texto;
+    clave.resize(static_cast<std::size_t>(criterio.campo->campo.ancho), ' ');
+    return clave;
+}
+
+// The rows of a table by the stored bytes of some of its character fields, so that a lookup or a filter
+// visits only the rows that can match. Row numbers ascend in each list (deleted rows included, the walk
+// passes over them), which keeps the first match the same as a walk in record order.
+struct Indice {
+    std::vector<const CampoDbf*> campos;
+    std::unordered_map<std::string, std::vector<std::size_t>> filas;
+
+    std::string clave(const char* registro) const
+    {
+        std::string texto;
+        for (const CampoDbf* campo : campos)
+            texto.append(registro + campo->desplazamiento, static_cast<std::size_t>(campo->campo.ancho));
+        return texto;
+    }
+    const std::vector<std::size_t>* buscar(const std::string& claveBuscada) const
+    {
+        const auto encontrada = filas.find(claveBuscada);
+        return encontrada == filas.end() ? nullptr : &encontrada->second;
+    }
+    void anadir(const std::string& claveFila, std::size_t fila)
+    {
+        std::vector<std::size_t>& lista = filas[claveFila];
+        lista.insert(std::lower_bound(lista.begin(), lista.end(), fila), fila);
+    }
+    void quitar(const std::string& claveFila, std::size_t fila)
+    {
+        const auto encontrada = filas.find(claveFila);
+        std::vector<std::size_t>& lista = encontrada->second;
+        lista.erase(std::lower_bound(lista.begin(), lista.end(), fila));
+        if (lista.empty()) filas.erase(encontrada);
+    }
+};
 
 std::vector<std::string> Partes(std::string_view lista)
 {
@@ -127,7 +170,9 @@ struct Tabla::Impl {
     std::string pendiente; // the record being appended or edited
     std::size_t antesDeAgregar = 0;
     std::optional<Criterio> filtro;
+    std::string claveFiltro; // a filter on a character field: the stored bytes it keeps
     mutable std::optional<std::size_t> visibles;
+    mutable std::vector<Indice> indices; // built on first use, kept up to date as rows are posted
     bool modificada = false;
     bool abierta = true;
     bool sustituye = false; // made by rehacer(): replaces the table on disk at close
@@ -143,11 +188,37 @@ struct Tabla::Impl {
         return registro[0] != kBorrado && (!filtro || Cumple(*filtro, registro));
     }
 
+    bool filtroIndexado() const { return filtro && filtro->campo->clase == ClaseCampo::Caracter; }
+
+    // The rows the filter keeps, in record order; nullptr when none can match.
+    const std::vector<std::size_t>* filasFiltro() const
+    {
+        return filtro->imposible ? nullptr : indice({filtro->campo}).buscar(claveFiltro);
+    }
+
     std::size_t siguienteVisible(std::size_t desde) const
     {
+        if (filtroIndexado()) {
+            const std::vector<std::size_t>* lista = filasFiltro();
+            if (lista == nullptr) return numFilas;
+            for (auto i = std::lower_bound(lista->begin(), lista->end(), desde); i != lista->end(); ++i)
+                if (fila(*i)[0] != kBorrado) return *i;
+            return numFilas;
+        }
         while (desde < numFilas && !visible(desde))
             ++desde;
         return desde;
+    }
+
+    const Indice& indice(const std::vector<const CampoDbf*>& camposIndice) const
+    {
+        for (const Indice& existente : indices)
+            if (existente.campos == camposIndice) return existente;
+        Indice& nuevo = indices.emplace_back();
+        nuevo.campos = camposIndice;
+        for (std::size_t i = 0; i < numFilas; ++i)
+            nuevo.filas[nuevo.clave(fila(i))].push_back(i);
+        return nuevo;
     }
 
     const char* registroActual() const
@@ -212,7 +283,16 @@ struct Tabla::Impl {
         if (modo == Modo::Agregar) {
             filas += pendiente;
             actual = numFilas++;
+            for (Indice& indice : indices)
+                indice.filas[indice.clave(pendiente.data())].push_back(actual);
         } else {
+            for (Indice& indice : indices) {
+                const std::string antes = indice.clave(fila(actual));
+                const std::string despues = indice.clave(pendiente.data());
+                if (antes == despues) continue;
+                indice.quitar(antes, actual);
+                indice.anadir(despues, actual);
+            }
             std::memcpy(filas.data() + actual * estructura.longitudRegistro, pendiente.data(), pendiente.size());
         }
         modo = Modo::Navegar;
@@ -223,11 +303,9 @@ struct Tabla::Impl {
 
     void guardar()
     {
-        std::string contenido = estructura.cabecera;
-        ActualizarCabecera(contenido, numFilas);
-        contenido += filas;
-        contenido += kFinFichero;
-        fichero.reemplazar(contenido, nombre);
+        std::string cabecera = estructura.cabecera;
+        ActualizarCabecera(cabecera, numFilas);
+        fichero.reemplazar({cabecera, filas, std::string_view(&kFinFichero, 1)}, nombre);
         if (sustituye) QuitarCompanyeros(fichero.ruta(), nombre);
     }
 
@@ -240,6 +318,7 @@ struct Tabla::Impl {
         numFilas = actual = 0;
         filtro.reset();
         visibles.reset();
+        indices.clear();
     }
 };
 
@@ -328,12 +407,14 @@ Tabla Tabla::abrir(const fs::path& carpeta, std::string_view nombre, Acceso acce
     const std::vector<fs::path> ficheros = FicherosLlamados(carpeta, base + ".DBF");
     if (ficheros.empty()) throw Error("No existe la tabla " + base + " en la carpeta " + carpeta.string());
     FicheroBloqueado fichero = FicheroBloqueado::abrir(ficheros.front(), acceso == Acceso::Exclusivo, base);
-    const std::string contenido = fichero.leer(base);
+    std::string contenido = fichero.leer(base);
     EstructuraDbf estructura = LeerEstructura(contenido, base, ficheros.front().string());
     auto impl = std::make_unique<Impl>(base, acceso, std::move(fichero), std::move(estructura));
     impl->numFilas = impl->estructura.numRegistros;
-    impl->filas =
-        contenido.substr(impl->estructura.cabecera.size(), impl->numFilas * impl->estructura.longitudRegistro);
+    // The rows stay where they were read, without a second copy of a large table.
+    impl->filas = std::move(contenido);
+    impl->filas.erase(0, impl->estructura.cabecera.size());
+    impl->filas.resize(impl->numFilas * impl->estructura.longitudRegistro);
     impl->actual = impl->siguienteVisible(0);
     return Tabla(std::move(impl));
 }
@@ -380,8 +461,14 @@ std::size_t Tabla::numRegistros() const
     const Impl& t = Abierta(impl_);
     if (!t.visibles) {
         std::size_t cuenta = 0;
-        for (std::size_t i = 0; i < t.numFilas; ++i)
-            cuenta += t.visible(i) ? 1 : 0;
+        if (t.filtroIndexado()) {
+            if (const std::vector<std::size_t>* lista = t.filasFiltro())
+                for (const std::size_t i : *lista)
+                    cuenta += t.fila(i)[0] != kBorrado ? 1 : 0;
+        } else {
+            for (std::size_t i = 0; i < t.numFilas; ++i)
+                cuenta += t.visible(i) ? 1 : 0;
+        }
         t.visibles = cuenta;
     }
     return *t.visibles;
@@ -490,27 +577,37 @@ bool Tabla::localizar(std::string_view campos, const std::vector<std::string>& v
     if (nombres.size() != valores.size())
         throw Error("Para localizar en la tabla " + t.nombre + " por " + std::string(campos) + " hacen falta " +
                     std::to_string(nombres.size()) + " valores y se dieron " + std::to_string(valores.size()));
+    // Character fields are looked up in their index; the other fields are compared row by row.
     std::vector<Criterio> criterios;
+    std::vector<const CampoDbf*> camposIndice;
+    std::string clave;
     for (std::size_t i = 0; i < nombres.size(); ++i) {
-        criterios.push_back(t.criterio(nombres[i], valores[i]));
-        if (criterios.back().imposible) return false;
+        Criterio criterio = t.criterio(nombres[i], valores[i]);
+        if (criterio.imposible) return false;
+        if (criterio.campo->clase == ClaseCampo::Caracter) {
+            camposIndice.push_back(criterio.campo);
+            clave += Relleno(criterio);
+        } else {
+            criterios.push_back(std::move(criterio));
+        }
     }
-    for (std::size_t i = 0; i < t.numFilas; ++i) {
-        if (!t.visible(i)) continue;
+    const auto cumple = [&](std::size_t i) {
+        if (!t.visible(i)) return false;
         const char* registro = t.fila(i);
-        bool cumple = true;
-        for (const Criterio& criterio : criterios) {
-            if (!Cumple(criterio, registro)) {
-                cumple = false;
-                break;
-            }
-        }
-        if (cumple) {
-            t.actual = i;
-            return true;
-        }
+        return std::all_of(criterios.begin(), criterios.end(),
+                           [registro](const Criterio& criterio) { return Cumple(criterio, registro); });
+    };
+    std::optional<std::size_t> encontrada;
+    if (camposIndice.empty()) {
+        for (std::size_t i = 0; i < t.numFilas && !encontrada; ++i)
+            if (cumple(i)) encontrada = i;
+    } else if (const std::vector<std::size_t>* lista = t.indice(camposIndice).buscar(clave)) {
+        const auto i = std::find_if(lista->begin(), lista->end(), cumple);
+        if (i != lista->end()) encontrada = *i;
     }
-    return false;
+    if (!encontrada) return false;
+    t.actual = *encontrada;
+    return true;
 }
 
 void Tabla::filtrar(std::string_view campo, std::string_view valor)
@@ -518,6 +615,7 @@ void Tabla::filtrar(std::string_view campo, std::string_view valor)
     Impl& t = Abierta(impl_);
     t.grabarPendiente();
     t.filtro = t.criterio(campo, valor);
+    t.claveFiltro = t.filtro->campo->clase == ClaseCampo::Caracter ? Relleno(*t.filtro) : std::string();
     t.visibles.reset();
     t.actual = t.siguienteVisible(0);
 }

@@ -4,8 +4,9 @@
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
-#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -15,13 +16,28 @@ constexpr int kHorasSemana = (kMinutosSemana + 59) / 60;
 const std::string kSesiones(kHorasSemana, '1');
 constexpr const char* kTareaLectiva = "1";
 
-// The short code of the first subject whose name matches, without regard to a-z case or outer blanks.
-std::optional<std::string> CodigoCorto(Tabla& asignaturas, const std::string& nombre)
+// Short codes by subject name in capitals (a-z only) without outer blanks; the first row of a name wins.
+std::unordered_map<std::string, std::string> CodigosCortos(Tabla& asignaturas)
 {
-    const std::string buscado = QuitaBlancos(Mayusculas(Izquierda(nombre, 80)));
+    std::unordered_map<std::string, std::string> codigos;
     for (asignaturas.primero(); !asignaturas.fin(); asignaturas.siguiente())
-        if (QuitaBlancos(Mayusculas(asignaturas.texto("NOMBRE"))) == buscado) return asignaturas.texto("COD");
-    return std::nullopt;
+        codigos.try_emplace(QuitaBlancos(Mayusculas(asignaturas.texto("NOMBRE"))), asignaturas.texto("COD"));
+    return codigos;
+}
+
+struct Grupo {
+    std::string abrev, nivel, curso, grupo, clave;
+};
+
+// The groups of each course offer, in record order.
+std::unordered_map<std::string, std::vector<Grupo>> GruposPorOferta(Tabla& grupos)
+{
+    std::unordered_map<std::string, std::vector<Grupo>> porOferta;
+    for (grupos.primero(); !grupos.fin(); grupos.siguiente())
+        porOferta[grupos.texto("CLAVECURSO")].push_back({grupos.texto("ABREV"), grupos.texto("NIVEL"),
+                                                         grupos.texto("CURSO"), grupos.texto("GRUPO"),
+                                                         grupos.texto("CLAVE")});
+    return porOferta;
 }
 
 } // namespace
@@ -31,28 +47,31 @@ void ExportarAsignaciones(ContextoExportacion& ctx)
     Tabla asignaciones = Tabla::rehacer(ctx.carpeta, "ASIGT", CamposAsigt());
     Tabla grupos = Tabla::abrir(ctx.carpeta, "GRUPOST");
     Tabla asignaturas = Tabla::abrir(ctx.carpeta, "ASIGNOMT");
+    const std::unordered_map<std::string, std::string> codigos = CodigosCortos(asignaturas);
+    const std::unordered_map<std::string, std::vector<Grupo>> gruposPorOferta = GruposPorOferta(grupos);
 
     for (const NodoXml& registro : ctx.docSeneca.registros("MATERIAS")) {
         if (registro.numDatos() < 2) continue;
         const RegistroMateria materia = LeerRegistroMateria(registro);
         // A record that lost its subject name names no subject to teach.
         if (materia.nombre.empty()) continue;
-        const std::optional<std::string> codigo = CodigoCorto(asignaturas, materia.nombre);
-        if (!codigo) continue;
+        const auto codigo = codigos.find(QuitaBlancos(Mayusculas(Izquierda(materia.nombre, 80))));
+        if (codigo == codigos.end()) continue;
+        const auto deLaOferta = gruposPorOferta.find(materia.oferta);
+        if (deLaOferta == gruposPorOferta.end()) continue;
 
-        for (grupos.primero(); !grupos.fin(); grupos.siguiente()) {
-            if (grupos.texto("CLAVECURSO") != materia.oferta) continue;
+        for (const Grupo& grupo : deLaOferta->second) {
             asignaciones.agregar();
-            asignaciones.fijar("CASIG", *codigo);
-            asignaciones.fijar("CGRUP", grupos.texto("ABREV"));
-            asignaciones.fijar("NIVEL", grupos.texto("NIVEL"));
-            asignaciones.fijar("CURSO", grupos.texto("CURSO"));
-            asignaciones.fijar("GRUPO", grupos.texto("GRUPO"));
+            asignaciones.fijar("CASIG", codigo->second);
+            asignaciones.fijar("CGRUP", grupo.abrev);
+            asignaciones.fijar("NIVEL", grupo.nivel);
+            asignaciones.fijar("CURSO", grupo.curso);
+            asignaciones.fijar("GRUPO", grupo.grupo);
             asignaciones.fijar("HORAS", std::to_string(kHorasSemana));
             asignaciones.fijar("SESIONES", kSesiones);
             asignaciones.fijar("CLAVE", materia.clave);
             asignaciones.fijar("CLAVECURSO", materia.oferta);
-            asignaciones.fijar("CLAVEGRUPO", grupos.texto("CLAVE"));
+            asignaciones.fijar("CLAVEGRUPO", grupo.clave);
             asignaciones.fijar("CTAREA", kTareaLectiva);
             asignaciones.grabar();
         }

@@ -4,9 +4,8 @@
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 namespace {
 
@@ -28,16 +27,11 @@ std::string SinCaso(std::string texto)
 // Abbreviations handed out in this run; a group abbreviation must not repeat, whatever its case.
 class ListaAbreviaturas {
 public:
-    bool contiene(const std::string& abrev) const
-    {
-        const std::string buscada = SinCaso(abrev);
-        return std::any_of(usadas_.begin(), usadas_.end(),
-                           [&](const std::string& usada) { return SinCaso(usada) == buscada; });
-    }
-    void agregar(const std::string& abrev) { usadas_.push_back(abrev); }
+    bool contiene(const std::string& abrev) const { return usadas_.count(SinCaso(abrev)) > 0; }
+    void agregar(const std::string& abrev) { usadas_.insert(SinCaso(abrev)); }
 
 private:
-    std::vector<std::string> usadas_;
+    std::unordered_set<std::string> usadas_; // in capitals
 };
 
 // The base itself when free; otherwise the base with its last letter moved on from A until free.

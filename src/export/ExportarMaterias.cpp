@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -19,6 +20,7 @@ struct ListasMaterias {
     std::set<std::string> ListaCodigosLargos;
     std::set<std::string> ListaNombres;           // in capitals
     std::set<std::string> ListaCodigoLargoNombre; // long code immediately followed by the name
+    std::unordered_map<std::string, unsigned long long> siguientePorRaiz; // where CodigoLibre goes on
 
     bool conocida(const std::string& nombre, const std::string& codLargo) const
     {
@@ -74,12 +76,15 @@ std::string Acortar(const std::string& raiz, const std::string& numero)
 }
 
 // Subject codes must stay unique: a code in use gets its last character replaced by 1, 2, 3...
-// until the code, as it will be stored, is free.
-std::string CodigoLibre(const std::string& codigo, const std::set<std::string>& enUso)
+// until the code, as it will be stored, is free. Codes are only ever added, so the numbers a stem
+// already found taken stay taken: the search goes on from the last number given to that stem.
+std::string CodigoLibre(const std::string& codigo, const std::set<std::string>& enUso,
+                        std::unordered_map<std::string, unsigned long long>& siguientePorRaiz)
 {
     if (!enUso.count(codigo)) return codigo;
     const std::string raiz = codigo.substr(0, codigo.size() - 1);
-    for (unsigned long long n = 1;; ++n) {
+    unsigned long long& n = siguientePorRaiz.try_emplace(raiz, 1).first->second;
+    for (;; ++n) {
         std::string candidato = Acortar(raiz, std::to_string(n));
         if (!enUso.count(candidato)) return candidato;
     }
@@ -134,7 +139,7 @@ void ExportarMaterias(ContextoExportacion& ctx)
 
         if (!listas.conocida(materia.nombre, codLargo)) {
             listas.anotar(materia.nombre, codLargo);
-            cod = CodigoLibre(cod, listas.ListaCodigosCortos);
+            cod = CodigoLibre(cod, listas.ListaCodigosCortos, listas.siguientePorRaiz);
             listas.ListaCodigosCortos.insert(cod);
             AgregarMateria(asignomt, cod, codLargo, materia.nombre);
             asignomt.grabar();

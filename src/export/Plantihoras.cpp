@@ -57,8 +57,13 @@ void Plantillas::FormActivate()
     // The file may have vanished or changed since the run loaded it. Should it no longer offer a choice of
     // frames, no close could ever be valid: the frames are then those of the run's document.
     try {
-        docMarcos_ = DocumentoXml::cargar(ficheroSeneca_);
-        if (docMarcos_->registros("JORNADAS_ESCOLARES").size() < 2) docMarcos_.reset();
+        // A file that still holds what the run loaded gives the run's document again: not parsed twice.
+        if (docCargado_.mismoContenido(ficheroSeneca_)) {
+            docMarcos_.reset();
+        } else {
+            docMarcos_ = DocumentoXml::cargar(ficheroSeneca_);
+            if (docMarcos_->registros("JORNADAS_ESCOLARES").size() < 2) docMarcos_.reset();
+        }
     } catch (const Error&) {
         docMarcos_.reset();
     }

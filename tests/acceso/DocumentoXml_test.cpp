@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,35 @@ TEST(DocumentoXml, UsosIndebidosSonErroresClaros)
     EXPECT_THROW(doc.raiz().fijarAtributo("", "x"), Error);
 }
 
+// Whether a file still holds the bytes a document was loaded from: any change, even one of the same
+// length, means the file must be read again.
+TEST(DocumentoXml, ReconoceElFicheroDelQueSeCargo)
+{
+    const std::string texto = "<?xml version=\"1.0\"?>\n<r><dato nombre_dato=\"X\">1</dato></r>\n";
+    struct Caso {
+        const char* descripcion;
+        std::optional<std::string> contenido; // nothing: the file is removed
+        bool mismo;
+    };
+    const Caso casos[] = {
+        {"sin cambios", texto, true},
+        {"una cifra cambiada", "<?xml version=\"1.0\"?>\n<r><dato nombre_dato=\"X\">2</dato></r>\n", false},
+        {"un salto añadido", texto + "\n", false},
+        {"acortado", texto.substr(0, texto.size() - 1), false},
+        {"borrado", std::nullopt, false},
+    };
+    for (const Caso& c : casos) {
+        CarpetaTemporal carpeta;
+        const DocumentoXml doc = CargarTexto(carpeta, texto);
+        const fs::path ruta = carpeta / "documento.xml";
+        if (c.contenido)
+            EscribirFichero(ruta, *c.contenido);
+        else
+            fs::remove(ruta);
+        EXPECT_EQ(doc.mismoContenido(ruta), c.mismo) << c.descripcion;
+    }
+}
+
 TEST(DocumentoXml, PruebaDelPrefijoDeNombreDato)
 {
     struct Caso {
@@ -153,6 +183,10 @@ TEST(DocumentoXml, PruebaDelPrefijoDeNombreDato)
         // The test is positional: whatever stands from the 20th character on.
         {R"(<dato>xxxxxxxxxxxxxD_MATERIAC</dato>)", "D_MATERIAC", true},
         {R"(<dato/>)", "D_MATERIAC", false},
+        // Markup, not the attribute's text: escaped characters count as written.
+        {R"(<dato nombre_dato="&amp;_MATERIAC">Lengua</dato>)", "&amp;_MAT", true},
+        {R"(<dato nombre_dato="&amp;_MATERIAC">Lengua</dato>)", "&_MAT", false},
+        {R"(<dato xmlns:s="urn:s" nombre_dato="D_MATERIAC">Lengua</dato>)", "D_MATERIAC", false},
     };
     CarpetaTemporal carpeta;
     for (const Caso& c : casos) {

@@ -380,6 +380,94 @@ TEST(Tabla, FilterKeepsOnlyEqualRowsUntilSwitchedOff)
     EXPECT_EQ(visibles(), "r0r1r2r3");
 }
 
+// Lookups and filters go through an index of the character fields; whatever happened to the rows before
+// (deleted in the file, appended, edited from one key to another, filtered), the row found is the first
+// one a walk in record order would meet, and a filtered walk visits the same rows in the same order.
+TEST(Tabla, LaBusquedaPorIndiceDaLaPrimeraFilaComoElRecorrido)
+{
+    const auto cambiar = [](const char* id, const char* campo, const char* valor) {
+        return [=](Tabla& t) {
+            ASSERT_TRUE(t.localizar("ID", {id}));
+            t.editar();
+            t.fijar(campo, valor);
+            t.grabar();
+        };
+    };
+    const auto agregar = [](const char* id, const char* cod, const char* grupo) {
+        return [=](Tabla& t) { Agregar(t, {{"ID", id}, {"COD", cod}, {"GRUPO", grupo}}); };
+    };
+    struct Caso {
+        std::vector<std::function<void(Tabla&)>> antes;
+        const char* campos;
+        std::vector<std::string> valores;
+        const char* fila;    // nullptr: not found
+        const char* visitas; // the rows a walk from the first visits afterwards
+    };
+    const auto filtrar = [](const char* campo, const char* valor) {
+        return [=](Tabla& t) { t.filtrar(campo, valor); };
+    };
+    const auto cancelarEdicion = [](Tabla& t) {
+        ASSERT_TRUE(t.localizar("ID", {"r0"}));
+        t.editar();
+        t.fijar("COD", "B");
+        t.cancelar();
+    };
+    // r1 and r5 are deleted in the file.
+    const Caso casos[] = {
+        {{}, "COD", {"B"}, "r2", "r0r2r3r4"},
+        {{}, "COD", {"C"}, nullptr, "r0r2r3r4"},
+        {{}, "COD;GRUPO", {"B", "1"}, "r4", "r0r2r3r4"},
+        {{}, "GRUPO;COD", {"2", "A"}, "r3", "r0r2r3r4"},
+        {{}, "COD", {"A   "}, "r0", "r0r2r3r4"},
+        {{}, "COD", {" A"}, nullptr, "r0r2r3r4"},
+        {{}, "COD;NUM", {"B", "4"}, "r4", "r0r2r3r4"},
+        {{}, "COD;NUM", {"B", "9"}, nullptr, "r0r2r3r4"},
+        {{filtrar("GRUPO", "2")}, "COD", {"A"}, "r3", "r2r3"},
+        {{filtrar("GRUPO", "2")}, "COD", {"B"}, "r2", "r2r3"},
+        {{filtrar("GRUPO", "1")}, "COD;GRUPO", {"B", "2"}, nullptr, "r0r4"},
+        {{filtrar("COD", "B")}, "ID", {"r1"}, nullptr, "r2r4"},
+        {{filtrar("COD", "C")}, "GRUPO", {"1"}, nullptr, ""},
+        {{filtrar("COD", "ABCDE")}, "GRUPO", {"1"}, nullptr, ""},
+        {{filtrar("NUM", "4")}, "COD", {"B"}, "r4", "r4"},
+        {{cambiar("r0", "COD", "B")}, "COD", {"A"}, "r3", "r0r2r3r4"},
+        {{cambiar("r0", "COD", "B")}, "COD", {"B"}, "r0", "r0r2r3r4"},
+        {{cambiar("r2", "COD", "X")}, "COD", {"B"}, "r4", "r0r2r3r4"},
+        {{cambiar("r2", "COD", "X"), cambiar("r2", "COD", "B")}, "COD", {"B"}, "r2", "r0r2r3r4"},
+        {{cambiar("r2", "GRUPO", "1")}, "COD;GRUPO", {"B", "1"}, "r2", "r0r2r3r4"},
+        {{cancelarEdicion}, "COD", {"B"}, "r2", "r0r2r3r4"},
+        {{agregar("r6", "C", "1")}, "COD", {"C"}, "r6", "r0r2r3r4r6"},
+        {{agregar("r6", "A", "1")}, "COD", {"A"}, "r0", "r0r2r3r4r6"},
+        {{agregar("r6", "A", "1"), cambiar("r0", "COD", "Z")}, "COD", {"A"}, "r3", "r0r2r3r4r6"},
+        {{filtrar("COD", "B"), agregar("r6", "B", "3")}, "GRUPO", {"3"}, "r6", "r2r4r6"},
+        {{filtrar("COD", "B"), cambiar("r4", "COD", "A")}, "GRUPO", {"1"}, nullptr, "r2"},
+        {{filtrar("COD", "A"), cambiar("r0", "COD", "B"), filtrar("COD", "B")}, "GRUPO", {"1"}, "r0", "r0r2r4"},
+    };
+    const std::vector<Descriptor> campos = {{"ID", 'C', 2}, {"COD", 'C', 4}, {"GRUPO", 'C', 1}, {"NUM", 'N', 2}};
+    const std::vector<std::string> filas = {" r0A   1 3", "*r1B   1 4", " r2B   2 5",
+                                            " r3A   2 6", " r4B   1 4", "*r5C   1 7"};
+    for (const bool indicePrevio : {false, true}) {
+        for (const Caso& c : casos) {
+            const std::string caso = std::string(c.campos) + " = " + c.valores[0] +
+                                     (indicePrevio ? " (índice ya construido)" : "") + " tras " +
+                                     std::to_string(c.antes.size()) + " cambios";
+            CarpetaTemporal carpeta;
+            EscribirFichero(carpeta / "INDICE.DBF", Dbf(0x03, campos, filas));
+            Tabla t = Tabla::abrir(carpeta.ruta(), "INDICE");
+            if (indicePrevio) t.localizar(c.campos, c.valores);
+            for (const auto& paso : c.antes)
+                paso(t);
+            const std::string antes = t.texto("ID");
+            EXPECT_EQ(t.localizar(c.campos, c.valores), c.fila != nullptr) << caso;
+            EXPECT_EQ(t.texto("ID"), c.fila ? c.fila : antes) << caso;
+            std::string visitas;
+            for (t.primero(); !t.fin(); t.siguiente())
+                visitas += t.texto("ID");
+            EXPECT_EQ(visitas, c.visitas) << caso;
+            EXPECT_EQ(t.numRegistros(), visitas.size() / 2) << caso;
+        }
+    }
+}
+
 TEST(Tabla, WritesNumbersAndLogicalsFromText)
 {
     struct Caso {
