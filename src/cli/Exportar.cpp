@@ -82,6 +82,7 @@ int OrdenExportar(const std::vector<std::string>& args)
         if (!ComprobarMarcos(*usuario.ficheroSeneca, usuario.marcos)) return kSalidaFaltaRespuesta;
         switch (EjecutarExportacion(sesion, usuario, CarpetaDeTrabajo(opciones), senematerias)) {
         case FinTraspaso::Completado:
+            ImprimirResumen(sesion.informe);
             std::cout << "Proceso finalizado\n";
             return kSalidaBien;
         case FinTraspaso::SalidaForzada:

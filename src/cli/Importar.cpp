@@ -18,7 +18,9 @@ int OrdenImportar(const std::vector<std::string>& args)
     try {
         if (EjecutarImportacion(sesion, usuario, CarpetaDeTrabajo(opciones)) != FinTraspaso::Completado)
             return kSalidaError;
-        std::cout << FicheroResultado(sesion.ficheroSeneca).string() << "\nProceso finalizado\n";
+        std::cout << FicheroResultado(sesion.ficheroSeneca).string() << "\n";
+        ImprimirResumen(sesion.informe);
+        std::cout << "Proceso finalizado\n";
         return kSalidaBien;
     } catch (const std::exception& e) {
         std::cerr << MensajeError(e) << "\n";

@@ -1,8 +1,10 @@
 #include "cli/Orden.h"
 
+#include "comun/Informe.h"
 #include "comun/Sesion.h"
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 #include <unistd.h>
 
@@ -69,4 +71,12 @@ std::string ValorCsv(const std::string& utf8)
     for (char c : utf8)
         citado += c == '"' ? std::string("\"\"") : std::string(1, c);
     return citado + "\"";
+}
+
+void ImprimirResumen(const ResumenInforme& resumen)
+{
+    for (const std::string& linea : resumen.lineas)
+        std::cout << linea << "\n";
+    if (!resumen.informe.empty()) std::cout << "Informe: " << RutaUtf8(resumen.informe) << "\n";
+    if (!resumen.horarios.empty()) std::cout << "Horarios: " << RutaUtf8(resumen.horarios) << "\n";
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "comun/Sesion.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -40,7 +42,11 @@ std::vector<std::string> Partir(const std::string& texto, char separador);
 // A CSV value: quoted when it holds the separator ';', a quote or a line break.
 std::string ValorCsv(const std::string& utf8);
 
+// The summary of a completed run's report and the paths of its files, on standard output.
+void ImprimirResumen(const ResumenInforme& resumen);
+
 int OrdenNiveles(const std::vector<std::string>& args);
 int OrdenExportar(const std::vector<std::string>& args);
 int OrdenImportar(const std::vector<std::string>& args);
 int OrdenVer(const std::vector<std::string>& args);
+int OrdenHorario(const std::vector<std::string>& args);

@@ -14,6 +14,7 @@ constexpr const char* kUso =
     "  transzentar importar --seneca FICHERO [--dir CARPETA]\n"
     "  transzentar niveles --seneca FICHERO [--dir CARPETA] > niveles.csv\n"
     "  transzentar ver TABLA.DBF [--dir CARPETA]\n"
+    "  transzentar horario [--dir CARPETA] [--salida FICHERO.html]\n"
     "  transzentar --help | --version\n"
     "\n"
     "exportar  Transforma los ficheros XML de Séneca y de Planificación en las tablas de trabajo.\n"
@@ -27,6 +28,11 @@ constexpr const char* kUso =
     "          CLAVE;NIVEL;CURSO;ESTUDIOS (UTF-8), una línea por curso del fichero de Séneca, con\n"
     "          los niveles y cursos que guardó una exportación anterior (CURSOST2).\n"
     "ver       Muestra una tabla como CSV (UTF-8, separado por ';').\n"
+    "horario   Dibuja el horario de SOLUC (profesores, grupos y aulas) en una página HTML imprimible;\n"
+    "          por omisión horarios.html en la carpeta de trabajo.\n"
+    "\n"
+    "exportar e importar dejan además su informe del traspaso en la carpeta de trabajo\n"
+    "(informe-exportacion.html, informe-importacion.html).\n"
     "\n"
     "La carpeta de trabajo es, salvo --dir, la que indica la variable QTEMP o ~/QTEMP.\n"
     "Estados de salida: 0 bien, 1 error, 2 uso incorrecto, 3 falta una respuesta.\n";
@@ -52,6 +58,7 @@ int main(int argc, char** argv)
         if (orden == "importar") return OrdenImportar(resto);
         if (orden == "ver") return OrdenVer(resto);
         if (orden == "niveles") return OrdenNiveles(resto);
+        if (orden == "horario") return OrdenHorario(resto);
         throw ErrorUso{"Orden desconocida: " + orden + "."};
     } catch (const ErrorUso& e) {
         std::cerr << e.mensaje << "\n\n" << kUso;

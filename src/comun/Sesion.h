@@ -1,6 +1,14 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
+
+// The report of the last completed run, for the front ends to name or open.
+struct ResumenInforme {
+    std::filesystem::path informe;   // the transfer report; empty when it could not be written
+    std::filesystem::path horarios;  // the timetable pictures (import only); empty otherwise
+    std::vector<std::string> lineas; // short summary, one line each, UTF-8
+};
 
 // The state one program shares between its runs (the main window owns it).
 struct SesionTraspaso {
@@ -9,6 +17,7 @@ struct SesionTraspaso {
     bool dialogoRepetido = false;               // a dialog had to be shown again; never cleared
     int modoIntegrado = 0;                      // 2 once embedded in the caller's window
     int resultadoTraspaso = 0;                  // 1 completed, -1 missing file (integrated), 0 otherwise
+    ResumenInforme informe;                     // of the last completed run
 };
 
 // Where a run works and where the program lives.

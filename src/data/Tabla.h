@@ -68,6 +68,7 @@ public:
     void siguiente();
     bool fin() const;
     std::size_t numRegistros() const; // rows that the walk visits
+    std::size_t numBorrados() const;  // rows marked deleted, which no walk visits
 
     // Append a new last row, or edit the current one; then set fields and post with grabar().
     // Appending or closing while a row is being appended or edited posts that row first.

@@ -7,6 +7,7 @@
 #include "data/EscrituraSegura.h"
 #include "data/Tabla.h"
 #include "export/Cursos.h"
+#include "export/InformeExportacion.h"
 
 #include <algorithm>
 #include <optional>
@@ -114,6 +115,7 @@ FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion
     ExportarTramos(ctx);
     ExportarCatalogos(ctx);
     ExportarPlanificacion(ctx);
+    EscribirInformeExportacion(ctx);
     cursor.reset();
 
     sesion.resultadoTraspaso = 1;

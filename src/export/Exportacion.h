@@ -1,4 +1,5 @@
 #pragma once
+#include "comun/Informe.h"
 #include "comun/Interaccion.h"
 #include "comun/Sesion.h"
 #include "data/DocumentoXml.h"
@@ -13,6 +14,7 @@ struct ContextoExportacion {
     Interaccion& interaccion;
     const DocumentoXml& docSeneca;
     const DocumentoXml& docPlanificacion;
+    Informe informe{}; // what the steps dropped or defaulted, for the transfer report
 };
 
 // The export run of the "exportar" button: asks for the two files, loads and checks both before any

@@ -1,5 +1,6 @@
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
+#include "export/InformeExportacion.h"
 #include "export/RegistroMateria.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
@@ -58,7 +59,11 @@ void ExportarAsignaciones(ContextoExportacion& ctx)
         const auto codigo = codigos.find(QuitaBlancos(Mayusculas(Izquierda(materia.nombre, 80))));
         if (codigo == codigos.end()) continue;
         const auto deLaOferta = gruposPorOferta.find(materia.oferta);
-        if (deLaOferta == gruposPorOferta.end()) continue;
+        if (deLaOferta == gruposPorOferta.end()) {
+            ctx.informe.anotar(Incidencia::MateriaSinGrupo,
+                               DescribirRegistro(ctx.docSeneca, "MATERIAS", registro));
+            continue;
+        }
 
         for (const Grupo& grupo : deLaOferta->second) {
             asignaciones.agregar();

@@ -1,5 +1,6 @@
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
+#include "export/InformeExportacion.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
@@ -7,7 +8,10 @@ void ExportarAulas(ContextoExportacion& ctx)
 {
     Tabla aulat = Tabla::rehacer(ctx.carpeta, "AULAT", CamposAulat());
     for (const NodoXml& registro : ctx.docSeneca.registros("DEPENDENCIAS")) {
-        if (registro.numDatos() < 2) continue;
+        if (registro.numDatos() < 2) {
+            AnotarIncompleto(ctx, "DEPENDENCIAS", registro);
+            continue;
+        }
         // The room abbreviation is the Séneca space key, so a placed room leads straight back to it.
         const std::string clave = registro.valor(1);
         aulat.agregar();

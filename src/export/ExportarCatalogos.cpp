@@ -1,6 +1,7 @@
 #include "comun/Error.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
+#include "export/InformeExportacion.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
@@ -41,13 +42,16 @@ std::string ValorCampo(const NodoXml& registro, std::size_t posicion, const Camp
     return std::to_string(numero);
 }
 
-void EscribirCatalogo(const ContextoExportacion& ctx, const Catalogo& catalogo)
+void EscribirCatalogo(ContextoExportacion& ctx, const Catalogo& catalogo)
 {
     Tabla tabla = Tabla::rehacer(ctx.carpeta, catalogo.tabla, catalogo.campos);
     std::size_t numRegistro = 0;
     for (const NodoXml& registro : ctx.docSeneca.registros(catalogo.seccion)) {
         ++numRegistro;
-        if (registro.numDatos() < 2) continue;
+        if (registro.numDatos() < 2) {
+            AnotarIncompleto(ctx, catalogo.seccion, registro);
+            continue;
+        }
         std::vector<std::string> valores;
         for (std::size_t i = 0; i < catalogo.campos.size(); ++i)
             valores.push_back(

@@ -1,11 +1,15 @@
 #include "export/Cursos.h"
 #include "export/Exportacion.h"
+#include "export/InformeExportacion.h"
 
 bool ExportarCursos(ContextoExportacion& ctx)
 {
     Tabla cursos = Tabla::rehacer(ctx.carpeta, "CURSOST", CamposCursos());
     for (const NodoXml& registro : ctx.docSeneca.registros("CURSOS_DEL_CENTRO")) {
-        if (registro.numDatos() < 2) continue;
+        if (registro.numDatos() < 2) {
+            AnotarIncompleto(ctx, "CURSOS_DEL_CENTRO", registro);
+            continue;
+        }
         cursos.agregar();
         cursos.fijar("CLAVE", registro.valor(1));
         cursos.fijar("ESTUD", registro.valor(2));

@@ -1,6 +1,7 @@
 #include "comun/Error.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
+#include "export/InformeExportacion.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
@@ -56,7 +57,10 @@ void ExportarGrupos(ContextoExportacion& ctx)
     ListaAbreviaturas abreviaturas;
 
     for (const NodoXml& registro : ctx.docSeneca.registros("UNIDADES")) {
-        if (registro.numDatos() < 2) continue;
+        if (registro.numDatos() < 2) {
+            AnotarIncompleto(ctx, "UNIDADES", registro);
+            continue;
+        }
         const std::string unidad = registro.valor(1);
         // A record with two values has no course key; it is written as a unit of an unknown course.
         const std::string claveCurso = registro.valor(3);
@@ -72,6 +76,11 @@ void ExportarGrupos(ContextoExportacion& ctx)
         const std::string abrev = AbreviaturaLibre(base, abreviaturas);
         abreviaturas.agregar(abrev);
 
+        if (nivel.empty())
+            ctx.informe.anotar(Incidencia::GrupoSinNivel, DescribirRegistro(ctx.docSeneca, "UNIDADES", registro) +
+                                                              ": curso «" + AnsiAUtf8(claveCurso) +
+                                                              "» sin nivel en CURSOST, abreviatura «" +
+                                                              AnsiAUtf8(abrev) + "»");
         grupos.agregar();
         grupos.fijar("ABREV", abrev);
         grupos.fijar("NIVEL", nivel.empty() ? "NIV" : nivel);

@@ -1,6 +1,7 @@
 #include "comun/Error.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
+#include "export/InformeExportacion.h"
 #include "export/RegistroMateria.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
@@ -120,7 +121,10 @@ void ExportarMaterias(ContextoExportacion& ctx)
 
     ListasMaterias listas;
     for (const NodoXml& registro : ctx.docSeneca.registros("MATERIAS")) {
-        if (registro.numDatos() < 2) continue;
+        if (registro.numDatos() < 2) {
+            AnotarIncompleto(ctx, "MATERIAS", registro);
+            continue;
+        }
         const RegistroMateria materia = LeerRegistroMateria(registro);
 
         std::string cod, codLargo;
@@ -130,7 +134,11 @@ void ExportarMaterias(ContextoExportacion& ctx)
         }
         if (QuitaBlancos(cod).empty()) {
             // Without a name nor a reference code there is nothing to build a code from.
-            if (materia.nombre.empty()) continue;
+            if (materia.nombre.empty()) {
+                ctx.informe.anotar(Incidencia::MateriaSinNombre,
+                                   DescribirRegistro(ctx.docSeneca, "MATERIAS", registro));
+                continue;
+            }
             cod = CodigoDesdeNombre(materia.nombre);
         }
         if (QuitaBlancos(codLargo).empty())

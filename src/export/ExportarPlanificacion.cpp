@@ -32,6 +32,7 @@ struct Carga {
     std::string materia, oferta, unidad, nivel, sesiones, origen, tarea;
     // Checked before any row is touched, so that a faulty load leaves the tables as they were.
     std::string horas, nivelEntero, sesionesFila;
+    std::string donde; // for the transfer report (UTF-8)
 };
 
 Carga LeerCarga(const NodoXml& registro, const Origen& origen)
@@ -44,6 +45,9 @@ Carga LeerCarga(const NodoXml& registro, const Origen& origen)
     carga.sesiones = registro.valorSinQuitar(8);
     carga.origen = registro.valorSinQuitar(11);
     carga.tarea = registro.valorSinQuitar(13);
+    carga.donde = origen.seccion + ", carga nº " + std::to_string(origen.numRegistro) + " (materia «" +
+                  AnsiAUtf8(carga.materia) + "», oferta «" + AnsiAUtf8(carga.oferta) + "», unidad «" +
+                  AnsiAUtf8(carga.unidad) + "», tarea «" + AnsiAUtf8(carga.tarea) + "»)";
 
     // Each digit of the lesson pattern is one lesson's length in hours; a week has at least one hour.
     if (!std::all_of(carga.sesiones.begin(), carga.sesiones.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -76,7 +80,7 @@ void FijarCarga(Tabla& asignaciones, const Carga& carga, const std::string& prof
 
 class Planificacion {
 public:
-    explicit Planificacion(const ContextoExportacion& ctx)
+    explicit Planificacion(ContextoExportacion& ctx)
         : ctx_(ctx), profesores_(Tabla::abrir(ctx.carpeta, "PROFT")),
           asignaciones_(Tabla::abrir(ctx.carpeta, "ASIGT")), materias_(Tabla::abrir(ctx.carpeta, "ASIGNOMT2")),
           asignaturas_(Tabla::abrir(ctx.carpeta, "ASIGNOMT")), grupos_(Tabla::abrir(ctx.carpeta, "GRUPOST"))
@@ -94,6 +98,9 @@ public:
             profesores_.editar();
             profesores_.fijar("EMAIL", seccion.valor(4));
             profesores_.grabar();
+        } else {
+            ctx_.informe.anotar(Incidencia::ProfesorNoEnProft, "PROFESOR_" + std::to_string(numero) +
+                                                                   ", X_EMPLEADO «" + AnsiAUtf8(empleado) + "»");
         }
 
         Origen origen{ctx_.docPlanificacion, "PROFESOR_" + std::to_string(numero), 0};
@@ -135,6 +142,12 @@ private:
 
         if (!carga.tarea.empty() && carga.tarea != kTareaLectiva && asignaturas_.localizar("COD", {carga.tarea}))
             agregar(carga.tarea, carga.tarea, carga, profesor, false);
+        else
+            ctx_.informe.anotar(Incidencia::CargaSinFila,
+                                carga.donde + (carga.tarea.empty() || carga.tarea == kTareaLectiva
+                                                   ? ": su materia con su oferta no está en ASIGNOMT2"
+                                                   : ": ni su materia con su oferta está en ASIGNOMT2 ni su tarea "
+                                                     "es una actividad de ASIGNOMT"));
     }
 
     void agregar(const std::string& codigo, const std::string& clave, const Carga& carga,
@@ -147,6 +160,8 @@ private:
             nivel = grupos_.texto("NIVEL");
             curso = grupos_.texto("CURSO");
             grupo = grupos_.texto("GRUPO");
+        } else if (conGrupo && !carga.unidad.empty()) {
+            ctx_.informe.anotar(Incidencia::CargaSinUnidad, carga.donde);
         }
         asignaciones_.agregar();
         asignaciones_.fijar("CASIG", codigo);
@@ -162,7 +177,7 @@ private:
         asignaciones_.grabar();
     }
 
-    const ContextoExportacion& ctx_;
+    ContextoExportacion& ctx_;
     Tabla profesores_, asignaciones_, materias_, asignaturas_, grupos_;
 };
 

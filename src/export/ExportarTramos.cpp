@@ -1,6 +1,7 @@
 #include "comun/Error.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
+#include "export/InformeExportacion.h"
 #include "export/Plantihoras.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
@@ -68,7 +69,7 @@ long long Minutos(const NodoXml& registro, std::size_t posicion, const char* cam
 // The slots of the chosen frames in file order, numbered within each frame. An empty frame code (also a
 // record too short to have one) belongs to no frame. All are read before the first row is written, so a bad
 // minute count leaves the table empty rather than half-written.
-std::vector<Tramo> LeerTramos(const DocumentoXml& doc, const MarcosElegidos& marcos)
+std::vector<Tramo> LeerTramos(const DocumentoXml& doc, const MarcosElegidos& marcos, Informe& informe)
 {
     std::vector<Tramo> tramos;
     int contadorPrimero = 0, contadorSegundo = 0;
@@ -76,7 +77,10 @@ std::vector<Tramo> LeerTramos(const DocumentoXml& doc, const MarcosElegidos& mar
     for (const NodoXml& registro : doc.registros("TRAMOS_HORARIOS")) {
         ++numRegistro;
         const std::string marco = CodigoMarco(registro.valor(5));
-        if (marco.empty()) continue;
+        if (marco.empty()) {
+            informe.anotar(Incidencia::TramoSinMarco, DescribirRegistro(doc, "TRAMOS_HORARIOS", registro));
+            continue;
+        }
         const bool primero = marco == marcos.primero;
         if (!primero && marco != marcos.segundo) continue;
 
@@ -140,7 +144,7 @@ void ExportarTramos(ContextoExportacion& ctx)
     Tabla diasHoras = Tabla::rehacer(ctx.carpeta, "DIASHORAST", CamposDiashorast());
 
     const MarcosElegidos marcos = ElegirMarcos(ctx, jornadas);
-    const std::vector<Tramo> tramos = LeerTramos(ctx.docSeneca, marcos);
+    const std::vector<Tramo> tramos = LeerTramos(ctx.docSeneca, marcos, ctx.informe);
     const bool primeroEsCero = PrimerMarcoEsCero(tramos);
 
     for (int dia = 1; dia <= kDias; ++dia) {

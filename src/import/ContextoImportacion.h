@@ -1,10 +1,12 @@
 #pragma once
+#include "comun/Informe.h"
 #include "data/DocumentoXml.h"
 #include "data/Tabla.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the import steps work with for the length of one run: the tables, opened on construction in
 // the order the run names them and released with the object, the dates of the academic year, and the
@@ -32,6 +34,9 @@ struct ContextoImportacion {
     std::string fInicio;            // F_INICIO of PERIODOS, written into every regular cell
     std::string fFin;               // F_FIN of PERIODOS
     NodoXml bloqueDatos;            // BLOQUE_DATOS of the document being built
+    // For the transfer report: what the sections wrote empty, and the cells of each PROFT record.
+    Informe informe;
+    std::vector<std::size_t> celdasRegulares, celdasNoRegulares;
 };
 
 // Reads a whole-number field of the current row; a failure names the cell of SOLUC being written.

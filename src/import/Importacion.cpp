@@ -9,6 +9,7 @@
 #include "import/ContextoImportacion.h"
 #include "import/ImportarNoRegulares.h"
 #include "import/ImportarRegulares.h"
+#include "import/InformeImportacion.h"
 #include "text/Texto.h"
 
 #include <ctime>
@@ -81,7 +82,7 @@ void ComprobarSolucion(ContextoImportacion& ctx)
 }
 
 // The import proper, under the busy cursor; false when PERIODOS is missing and nothing was written.
-bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta)
+bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInforme& resumen)
 {
     if (!Tabla::existe(carpeta, "SOLUC"))
         throw Error(
@@ -113,6 +114,7 @@ bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta)
     ImportarRegulares(ctx);
     ctx.cerrarTablas();
     doc.guardar(FicheroResultado(ficheroSeneca));
+    EscribirInformeImportacion(ctx, ficheroSeneca, resumen);
     return true;
 }
 
@@ -129,7 +131,7 @@ FinTraspaso EjecutarImportacion(SesionTraspaso& sesion, Interaccion& interaccion
     bool completado = false;
     {
         CursorOcupado cursor(interaccion);
-        completado = Importar(sesion.ficheroSeneca, carpeta);
+        completado = Importar(sesion.ficheroSeneca, carpeta, sesion.informe);
     }
     if (!completado) {
         interaccion.mensaje("ATENCIÓN - PERIODOS.DBF No encontrado - Importe de nuevo XML de SÉNECA.",

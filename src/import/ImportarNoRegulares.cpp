@@ -1,5 +1,6 @@
 #include "import/ImportarNoRegulares.h"
 
+#include "import/InformeImportacion.h"
 #include "import/RecorrerProfesores.h"
 
 #include <string>
@@ -10,7 +11,10 @@ void EscribirCeldaNoRegular(ContextoImportacion& ctx, NodoXml celda)
 {
     const std::string tarea = TareaDeCelda(ctx);
     long long minutos = 0;
-    if (BuscarTramo(ctx)) minutos = EnteroDeCelda(ctx, ctx.diashorast, "MINUTOS");
+    if (BuscarTramo(ctx))
+        minutos = EnteroDeCelda(ctx, ctx.diashorast, "MINUTOS");
+    else
+        AnotarCelda(ctx, Incidencia::CeldaSinTramo);
     celda.agregarDato("X_ACTIVIDAD", tarea);
     celda.agregarDato("N_MINSEN", std::to_string(minutos));
 }

@@ -1,6 +1,7 @@
 #include "import/ImportarRegulares.h"
 
 #include "comun/Error.h"
+#include "import/InformeImportacion.h"
 #include "import/RecorrerProfesores.h"
 #include "text/Texto.h"
 
@@ -51,6 +52,7 @@ void EscribirOrigen(ContextoImportacion& ctx, NodoXml celda, const std::string& 
                                  {actividad, categoriaNumero, NumeroDeCatalogo(ctx, "el nivel", nivel)}))
         origen = ctx.autorizaC->texto("X_ORIHORACTETP");
     celda.agregarDato("X_ORIHORACTETP", origen);
+    if (origen == " ") AnotarCelda(ctx, Incidencia::CeldaNoAutorizada);
 }
 
 void EscribirCeldaRegular(ContextoImportacion& ctx, NodoXml celda)
@@ -103,6 +105,7 @@ void EscribirCeldaRegular(ContextoImportacion& ctx, NodoXml celda)
 
     if (EnBlanco(tarea)) tarea = "1";
     celda.agregarDato("X_ACTIVIDAD", tarea);
+    AnotarValoresVacios(ctx, {tramo, grupo, unidad, materia, aula, tarea});
 
     if (ctx.CatalogosCargados) EscribirOrigen(ctx, celda, tarea, nivel);
 }

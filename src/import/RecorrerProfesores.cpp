@@ -30,6 +30,7 @@ void RecorrerProfesores(ContextoImportacion& ctx, NodoXml seccion, std::string_v
         for (; !ctx.soluc.fin(); ctx.soluc.siguiente())
             if (EsDelTipo(ctx, tipo)) ++celdas;
         profesor.fijarAtributo("registros", std::to_string(celdas));
+        (tipo == TipoCelda::Regular ? ctx.celdasRegulares : ctx.celdasNoRegulares).push_back(celdas);
         profesor.agregarDato("X_EMPLEADO", empleado);
         profesor.agregarDato("F_TOMAPOS", tomaPosesion);
 

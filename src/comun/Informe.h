@@ -1,0 +1,93 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a run dropped, filled with an empty value or found doubtful. The run notes each one where it
+// happens, with the lookup it has just made; the report only observes and never changes the output.
+enum class Incidencia {
+    // Export
+    RegistroIncompleto, // a Séneca record with fewer than two values: skipped
+    MateriaSinNombre,   // a subject without name nor reference code: no code, no row
+    MateriaSinGrupo,    // a subject whose course offer has no group: no ASIGT row
+    ProfesorSinClave,   // a teacher without employee key
+    GrupoSinNivel,      // a unit whose course has no level: its abbreviation starts with "NIV"
+    TramoSinMarco,      // a slot without frame: skipped
+    ProfesorNoEnProft,  // a teacher of the planning file missing from PROFT: loads written without teacher
+    CargaSinFila,       // a planning load that gave no ASIGT row
+    CargaSinUnidad,     // a load whose unit is not in GRUPOST: row without group
+    ProfesorSinCorreo,
+    ProfesorSinCarga,
+    CursoSinGrupos,
+    // Import
+    CeldaSinProfesor,  // a SOLUC row whose teacher is not in PROFT: not written
+    CeldaBorrada,      // a deleted SOLUC row: not written
+    CeldaSinDia,       // a SOLUC row on day 0: placed on no day, not written
+    CeldaSinTramo,     // slot not in DIASHORAST: empty slot key, times 0
+    CeldaSinUnidad,    // group not in GRUPOST: empty unit
+    CeldaSinMateria,   // teaching cell without subject key
+    CeldaSinAula,      // teaching cell without room
+    CeldaNoAutorizada, // origin without authorisation: " "
+    CeldaSinGrupo,     // teaching activity without group
+    HorasSinColocar,   // an ASIGT row with fewer placed cells than hours
+    ChoqueProfesor,    // one teacher in two cells of the same day, slot and frame
+    ChoqueGrupo,       // one group likewise
+    ChoqueAula         // one room likewise
+};
+
+// The heading of a kind of incident in the report (UTF-8).
+const char* TituloIncidencia(Incidencia tipo);
+
+// The incidents of one run, in the order they were noted.
+class Informe {
+public:
+    struct Nota {
+        Incidencia tipo;
+        std::string detalle; // UTF-8: the record, its keys and what was done
+    };
+
+    void anotar(Incidencia tipo, std::string detalle) { notas_.push_back({tipo, std::move(detalle)}); }
+    std::size_t cuenta(Incidencia tipo) const;
+    const std::vector<Nota>& notas() const { return notas_; }
+
+private:
+    std::vector<Nota> notas_;
+};
+
+// A self-contained, printable HTML page (UTF-8, styles inline, no external file), built in order.
+class PaginaHtml {
+public:
+    explicit PaginaHtml(std::string_view titulo);
+    void encabezado(std::string_view texto, std::string_view id = {});
+    void parrafo(std::string_view texto);
+    // A paragraph given as markup; the caller escapes what it puts in.
+    void marcado(std::string_view html);
+    void tabla(const std::vector<std::string>& columnas, const std::vector<std::vector<std::string>>& filas);
+    // Every incident grouped under its kind, with the count of each, or a line saying there is none.
+    void incidencias(const Informe& informe);
+    std::string terminar();
+
+private:
+    std::string html_;
+};
+
+// Every row of a table in record order, the named fields as UTF-8 text ("" for a field it lacks);
+// none when the table does not exist.
+std::vector<std::vector<std::string>> LeerFilas(const std::filesystem::path& carpeta, const char* tabla,
+                                                const std::vector<const char*>& campos);
+// The rows of an existing table.
+std::size_t NumFilasTabla(const std::filesystem::path& carpeta, const char* tabla);
+// A path as UTF-8 text.
+std::string RutaUtf8(const std::filesystem::path& ruta);
+
+// "dd/mm/aaaa hh:mm" of the machine's local time.
+std::string FechaHoraActual();
+
+// Text made safe for HTML (UTF-8 in and out).
+std::string EscaparHtml(std::string_view texto);
+
+// Writes the file whole or not at all: an earlier file stays until the new one is on disk.
+// Throws Error naming the file when it cannot.
+void EscribirHtml(const std::filesystem::path& ruta, std::string_view contenido);

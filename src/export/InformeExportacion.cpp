@@ -1,0 +1,131 @@
+#include "export/InformeExportacion.h"
+
+#include "comun/Error.h"
+#include "comun/Informe.h"
+#include "data/Tabla.h"
+#include "text/Texto.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The working tables in the order the steps write them.
+constexpr const char* kTablas[] = {"PERIODOS",   "CURSOST",   "CURSOST2",  "ASIGNOMT",  "ASIGNOMT2",
+                                   "PROFT",      "AULAT",     "GRUPOST",   "ASIGT",     "DIASHORAST",
+                                   "ORIGENES_C", "NIVELES_C", "CUR_NIV_C", "AUTORIZA_C"};
+
+bool Blanco(const std::string& texto)
+{
+    return QuitaBlancos(texto).empty();
+}
+
+std::string Profesor(const std::vector<std::string>& fila)
+{
+    return "«" + fila[0] + "» " + QuitaBlancos(fila[1]) + " (X_EMPLEADO «" + fila[2] + "»)";
+}
+
+// What only the finished tables can tell: who got no e-mail or no load, and which course has no group.
+void AnotarResultado(ContextoExportacion& ctx, const std::vector<std::vector<std::string>>& cursos)
+{
+    std::set<std::string> conCarga;
+    for (const auto& fila : LeerFilas(ctx.carpeta, "ASIGT", {"CPROF"}))
+        conCarga.insert(fila[0]);
+    for (const auto& fila : LeerFilas(ctx.carpeta, "PROFT", {"ABREV", "NOMBRE", "X_EMPLEADO", "EMAIL"})) {
+        if (Blanco(fila[3])) ctx.informe.anotar(Incidencia::ProfesorSinCorreo, Profesor(fila));
+        if (!conCarga.count(fila[0])) ctx.informe.anotar(Incidencia::ProfesorSinCarga, Profesor(fila));
+    }
+    for (const auto& curso : cursos)
+        if (curso[4] == "0")
+            ctx.informe.anotar(Incidencia::CursoSinGrupos, "curso «" + curso[0] + "» " + curso[1] +
+                                                               ": ninguna unidad de UNIDADES es de este curso");
+}
+
+std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector<std::string>>& cursos)
+{
+    PaginaHtml pagina("Informe de la exportación hacia Quintara");
+    pagina.parrafo("Exportación terminada el " + FechaHoraActual() +
+                   ". Carpeta de trabajo: " + RutaUtf8(ctx.carpeta));
+
+    pagina.encabezado("Ficheros");
+    std::vector<std::vector<std::string>> ficheros = {
+        {"SÉNECA", RutaUtf8(ctx.sesion.ficheroSeneca)},
+        {"PLANIFICACIÓN", RutaUtf8(ctx.sesion.ficheroPlanificacion)}};
+    for (const auto& periodo : LeerFilas(ctx.carpeta, "PERIODOS", {"CURSOANNO", "F_INICIO", "F_FIN"}))
+        ficheros.push_back({"Año académico", periodo[0] + " (del " + periodo[1] + " al " + periodo[2] + ")"});
+    pagina.tabla({"Fichero", "Contenido"}, ficheros);
+
+    pagina.encabezado("Tablas escritas");
+    std::vector<std::vector<std::string>> tablas;
+    for (const char* tabla : kTablas)
+        if (Tabla::existe(ctx.carpeta, tabla))
+            tablas.push_back({tabla, std::to_string(NumFilasTabla(ctx.carpeta, tabla))});
+    pagina.tabla({"Tabla", "Filas"}, tablas);
+
+    pagina.encabezado("Cursos, con su nivel y curso");
+    pagina.tabla({"CÓD.SÉNECA", "ESTUDIOS", "NIVEL", "CURSO", "Grupos"}, cursos);
+
+    pagina.encabezado("Marcos Horarios elegidos");
+    std::map<std::pair<std::string, std::string>, int> marcos;
+    for (const auto& tramo : LeerFilas(ctx.carpeta, "DIASHORAST", {"MARCOXML", "MARCO", "DIA"}))
+        if (tramo[2] == "1") ++marcos[{tramo[0], tramo[1]}];
+    std::vector<std::vector<std::string>> filasMarcos;
+    for (const auto& [marco, tramos] : marcos)
+        filasMarcos.push_back({marco.first, marco.second, std::to_string(tramos)});
+    pagina.tabla({"Marco Horario", "MARCO", "Tramos por día"}, filasMarcos);
+
+    pagina.incidencias(ctx.informe);
+    return pagina.terminar();
+}
+
+} // namespace
+
+std::string DescribirRegistro(const DocumentoXml& doc, std::string_view seccion, const NodoXml& registro)
+{
+    const std::vector<NodoXml> registros = doc.registros(seccion);
+    const auto donde = std::find_if(registros.begin(), registros.end(),
+                                    [&](const NodoXml& otro) { return otro.nativo() == registro.nativo(); });
+    std::string texto = "sección " + std::string(seccion) + ", registro nº " +
+                        std::to_string(donde - registros.begin() + 1) + " (";
+    for (std::size_t i = 1; i <= std::min<std::size_t>(3, registro.numDatos()); ++i)
+        texto += (i > 1 ? ", «" : "«") + AnsiAUtf8(registro.valor(i)) + "»";
+    return texto + ")";
+}
+
+void AnotarIncompleto(ContextoExportacion& ctx, std::string_view seccion, const NodoXml& registro)
+{
+    ctx.informe.anotar(Incidencia::RegistroIncompleto, DescribirRegistro(ctx.docSeneca, seccion, registro));
+}
+
+void EscribirInformeExportacion(ContextoExportacion& ctx)
+{
+    ResumenInforme& resumen = ctx.sesion.informe;
+    resumen = {};
+    try {
+        std::map<std::string, int> gruposPorCurso;
+        for (const auto& grupo : LeerFilas(ctx.carpeta, "GRUPOST", {"CLAVECURSO"}))
+            ++gruposPorCurso[grupo[0]];
+        std::vector<std::vector<std::string>> cursos;
+        for (auto curso : LeerFilas(ctx.carpeta, "CURSOST", {"CLAVE", "ESTUD", "NIVEL", "CURSO"})) {
+            curso.push_back(std::to_string(gruposPorCurso[curso[0]]));
+            cursos.push_back(std::move(curso));
+        }
+        AnotarResultado(ctx, cursos);
+
+        std::string filas;
+        for (const char* tabla : {"PROFT", "ASIGNOMT", "GRUPOST", "ASIGT", "DIASHORAST"})
+            filas += std::string(filas.empty() ? "" : ", ") + tabla + " " +
+                     std::to_string(NumFilasTabla(ctx.carpeta, tabla));
+        const fs::path ruta = ctx.carpeta / kInformeExportacion;
+        EscribirHtml(ruta, Pagina(ctx, cursos));
+        resumen.lineas = {"Filas escritas: " + filas,
+                          "Incidencias: " + std::to_string(ctx.informe.notas().size())};
+        resumen.informe = ruta;
+    } catch (const Error& error) {
+        resumen.lineas = {std::string("No se ha podido escribir el informe de la exportación: ") + error.what()};
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "comun/Sesion.h"
+#include "import/ContextoImportacion.h"
+
+#include <filesystem>
+#include <string>
+
+// The import's transfer report, "informe-importacion.html" in the working folder.
+inline constexpr const char* kInformeImportacion = "informe-importacion.html";
+
+// Notes the current SOLUC cell under the kind of incident.
+void AnotarCelda(ContextoImportacion& ctx, Incidencia tipo);
+
+// What a regular cell was written with, as far as the report looks at it (Windows-1252 texts).
+struct ValoresCelda {
+    std::string tramo;   // X_TRAMO
+    std::string grupo;   // CODGRUPO of SOLUC
+    std::string unidad;  // X_UNIDAD
+    std::string materia; // X_MATERIAOMG
+    std::string aula;    // AULA of SOLUC
+    std::string tarea;   // X_ACTIVIDAD
+};
+// Notes the empty values of a regular cell just written: the slot key, the unit of a named group, and
+// for a teaching cell (activity "1") its group, subject key and room.
+void AnotarValoresVacios(ContextoImportacion& ctx, const ValoresCelda& valores);
+
+// Once the document is saved: notes the cells that were not written and the clashes of SOLUC, writes the
+// report and the timetable pictures beside it, each whole, and fills the summary. A file that cannot be
+// written is named in the summary; the import itself stays completed.
+void EscribirInformeImportacion(ContextoImportacion& ctx, const std::filesystem::path& ficheroSeneca,
+                                ResumenInforme& resumen);
