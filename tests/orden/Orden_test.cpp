@@ -75,7 +75,10 @@ TEST(Orden, ExportsTheSampleSchoolAndRecoversLevelsNextTime)
     CarpetaTemporal tmp;
     Salida s = Transzentar(tmp, Exportar(tmp, kCentro, {"--niveles", kCentro + "niveles.csv"}));
     ASSERT_EQ(s.estado, 0) << s.errores;
-    EXPECT_EQ(s.salida, "Proceso finalizado\n");
+    EXPECT_EQ(s.salida, "Filas escritas: PROFT 8, ASIGNOMT 17, GRUPOST 4, ASIGT 30, DIASHORAST 42\n"
+                        "Incidencias: 0\n"
+                        "Informe: " +
+                            (tmp / "QTEMP" / "informe-exportacion.html").string() + "\nProceso finalizado\n");
 
     const Salida grupos = Transzentar(tmp, {"ver", "--dir", (tmp / "QTEMP").string(), "GRUPOST.DBF"});
     EXPECT_EQ(grupos.salida.rfind("ABREV;TURNO;NIVEL;CURSO;GRUPO;CLAVE;CLAVECURSO;DESCRIP;MARCO\n", 0), 0u);
@@ -117,6 +120,11 @@ TEST(Orden, TwoTimeFramesNeedAnAnswerBeforeAnyTableIsTouched)
     args.insert(args.end(), {"--marcos", "J2,J1"});
     const Salida s = Transzentar(tmp, args);
     ASSERT_EQ(s.estado, 0) << s.errores;
+    EXPECT_EQ(s.salida.rfind("Filas escritas: PROFT 8, ASIGNOMT 17, GRUPOST 4, ASIGT 30, DIASHORAST 70\n"
+                             "Incidencias: 0\n",
+                             0),
+              0u)
+        << s.salida;
     // The morning frame starts first, so it is frame 0 whatever the order of the answer.
     Tabla tramos = Tabla::abrir(tmp / "QTEMP", "DIASHORAST", Acceso::Compartido);
     ASSERT_TRUE(tramos.localizar("DIHO;MARCOXML", {"11", "J1"}));
@@ -159,11 +167,15 @@ TEST(Orden, ALockedTableStopsTheExportBeforeAnyTableIsRebuilt)
     CarpetaTemporal tmp;
     ASSERT_EQ(Transzentar(tmp, Exportar(tmp, kCentro, {"--niveles", kCentro + "niveles.csv"})).estado, 0);
     const auto antes = fs::last_write_time(tmp / "QTEMP" / "PERIODOS.DBF");
+    const std::string informe = LeerFichero(tmp / "QTEMP" / "informe-exportacion.html");
     Tabla retenida = Tabla::abrir(tmp / "QTEMP", "ASIGT");
     const Salida s = Transzentar(tmp, Exportar(tmp, kCentro));
     EXPECT_EQ(s.estado, 1);
     EXPECT_NE(s.errores.find("ASIGT"), std::string::npos) << s.errores;
+    EXPECT_EQ(s.salida.find("Informe"), std::string::npos);
     EXPECT_EQ(fs::last_write_time(tmp / "QTEMP" / "PERIODOS.DBF"), antes);
+    // The report of the completed export stays as it was.
+    EXPECT_EQ(LeerFichero(tmp / "QTEMP" / "informe-exportacion.html"), informe);
 }
 
 TEST(Orden, WholePipelineWritesTheTimetableDocument)
@@ -178,10 +190,44 @@ TEST(Orden, WholePipelineWritesTheTimetableDocument)
                                        (tmp / "seneca" / "centro.xml").string()});
     ASSERT_EQ(s.estado, 0) << s.errores;
     const fs::path resultado = tmp / "seneca" / "ResultadoZentarcentro.xml";
-    EXPECT_EQ(s.salida, resultado.string() + "\nProceso finalizado\n");
+    const fs::path informe = tmp / "QTEMP" / "informe-importacion.html";
+    const fs::path horarios = tmp / "QTEMP" / "horarios.html";
+    EXPECT_EQ(s.salida, resultado.string() +
+                            "\nProfesores: 8; sesiones regulares: 75; sesiones no regulares: 4\n"
+                            "Incidencias: 0\nInforme: " +
+                            informe.string() + "\nHorarios: " + horarios.string() + "\nProceso finalizado\n");
+    for (const fs::path& html : {tmp / "QTEMP" / "informe-exportacion.html", informe, horarios})
+        EXPECT_EQ(Ejecutar(tmp, "xmllint", {"--html", "--noout", html.string()}).errores, "") << html;
+
+    // The timetable command draws the same pictures, wherever it is told.
+    const Salida dibujo =
+        Transzentar(tmp, {"horario", "--dir", (tmp / "QTEMP").string(), "--salida", (tmp / "otro.html").string()});
+    ASSERT_EQ(dibujo.estado, 0) << dibujo.errores;
+    EXPECT_EQ(dibujo.salida, (tmp / "otro.html").string() + "\n");
+    const std::string pagina = LeerFichero(tmp / "otro.html");
+    EXPECT_NE(pagina.find("<h2>Profesor MGL María García López</h2>"), std::string::npos);
+    EXPECT_EQ(Transzentar(tmp, {"horario", "--dir", (tmp / "nada").string()}).estado, 1);
     const std::string documento = LeerFichero(resultado);
     EXPECT_EQ(documento.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u);
     EXPECT_NE(documento.find("<grupo_datos seq=\"HORARIOS_REGULARES\" registros=\"8\">"), std::string::npos);
+}
+
+TEST(Orden, TwoFrameSchoolPipelineReportsItsCounts)
+{
+    CarpetaTemporal tmp;
+    fs::create_directories(tmp / "seneca");
+    fs::copy_file(kDosMarcos + "seneca.xml", tmp / "seneca" / "centro.xml");
+    ASSERT_EQ(
+        Transzentar(tmp, Exportar(tmp, kDosMarcos, {"--niveles", kDosMarcos + "niveles.csv", "--marcos", "J1,J2"}))
+            .estado,
+        0);
+    ASSERT_EQ(Ejecutar(tmp, DIR_HERRAMIENTAS "/colocar", {(tmp / "QTEMP").string()}).estado, 0);
+    const Salida s = Transzentar(tmp, {"importar", "--dir", (tmp / "QTEMP").string(), "--seneca",
+                                       (tmp / "seneca" / "centro.xml").string()});
+    ASSERT_EQ(s.estado, 0) << s.errores;
+    EXPECT_NE(s.salida.find("\nProfesores: 8; sesiones regulares: 75; sesiones no regulares: 4\nIncidencias: 0\n"),
+              std::string::npos)
+        << s.salida;
 }
 
 TEST(Orden, ImportWithoutPeriodsWritesNothing)

@@ -1,0 +1,169 @@
+#include "apoyo/Apoyo.h"
+
+#include "comun/Informe.h"
+#include "export/InformeExportacion.h"
+#include "export/Plantihoras.h"
+#include "export/TablasTrabajo.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tables the planning step reads, with one teacher (E1, "ANA"), subject MAT of offer O1 and unit U1.
+void TablasPlanificacion(const fs::path& carpeta)
+{
+    CrearTablaPrueba(carpeta, "PROFT", CamposProft(), {{"ANA", "Ana Pérez", "", "", "E1", ""}});
+    CrearTablaPrueba(carpeta, "ASIGT", CamposAsigt(), {});
+    CrearTablaPrueba(carpeta, "ASIGNOMT", CamposAsignomt(), {{"MAT", "", "Matemáticas", "", "F"}});
+    CrearTablaPrueba(carpeta, "ASIGNOMT2", CamposAsignomt2(), {{"MAT", "", "Matemáticas", "M7", "O1", "", "F"}});
+    CrearTablaPrueba(carpeta, "GRUPOST", CamposGrupost(), {{"ESO1A", "", "ESO", "1", "A", "U1", "O1", "", "0"}});
+}
+
+// A teacher of the planning file with one load (13 values; subject, offer, unit, pattern and task read).
+std::string Planificacion(const std::string& empleado, const std::string& materia, const std::string& unidad,
+                          const std::string& tarea)
+{
+    return "<grupo_datos seq=\"PROFESOR_1\"><dato>" + empleado + "</dato><dato/><dato/><dato>a@b.es</dato>" +
+           RegistroXml({"c", materia, "O1", "-", unidad, "", "-", "11", "-", "-", "ORD", "-", tarea}) +
+           "</grupo_datos>";
+}
+
+struct Caso {
+    const char* nombre;
+    Incidencia tipo;
+    std::function<void(const fs::path& carpeta)> tablas;
+    std::string seneca;
+    std::function<void(ContextoExportacion&)> paso;
+    const char* detalle; // part of the note
+};
+
+TEST(InformeExportacion, CadaIncidenciaSeAnotaUnaVezDondeElPasoLaProduce)
+{
+    const auto nada = [](const fs::path&) {};
+    const std::vector<Caso> casos = {
+        {"registro con un solo dato", Incidencia::RegistroIncompleto, nada,
+         SeccionXml("DEPENDENCIAS", {RegistroXml({"A1", "Aula"}), RegistroXml({"solo"})}), ExportarAulas,
+         "sección DEPENDENCIAS, registro nº 2 («solo»)"},
+        {"materia sin nombre", Incidencia::MateriaSinNombre, nada,
+         SeccionXml("MATERIAS", {RegistroXml({"O1", "M7", ""})}), ExportarMaterias, "registro nº 1"},
+        {"materia cuya oferta no tiene grupos", Incidencia::MateriaSinGrupo,
+         [](const fs::path& c) {
+             CrearTablaPrueba(c, "ASIGNOMT", CamposAsignomt(), {{"MAT", "", "Matemáticas", "", "F"}});
+             CrearTablaPrueba(c, "GRUPOST", CamposGrupost(),
+                              {{"ESO1A", "", "ESO", "1", "A", "U1", "O1", "", "0"}});
+         },
+         SeccionXml("MATERIAS",
+                    {RegistroXml({"O1", "M7", "Matemáticas"}), RegistroXml({"O9", "M7", "Matemáticas"})}),
+         ExportarAsignaciones, "registro nº 2 («O9», «M7», «Matemáticas»)"},
+        {"profesor sin clave", Incidencia::ProfesorSinClave, nada,
+         SeccionXml("EMPLEADOS", {RegistroXml({"", "01/09/2020", "D", "Ana", "Pérez", "Ruiz"})}),
+         ExportarProfesores, "abreviatura «APR»"},
+        {"grupo de un curso sin nivel", Incidencia::GrupoSinNivel,
+         [](const fs::path& c) { CrearTablaPrueba(c, "CURSOST", CamposCursosT(), {}); },
+         SeccionXml("UNIDADES", {RegistroXml({"U1", "1A", "C9"})}), ExportarGrupos, "curso «C9»"},
+        {"tramo sin marco", Incidencia::TramoSinMarco, nada,
+         SeccionXml("JORNADAS_ESCOLARES", {RegistroXml({"J1", "Jornada", "01/09/2024", "30/06/2025"})}) +
+             SeccionXml("TRAMOS_HORARIOS", {RegistroXml({"T1", "1ª", "480", "540", "J1"}),
+                                            RegistroXml({"T2", "2ª", "540", "600", ""})}),
+         ExportarTramos, "sección TRAMOS_HORARIOS, registro nº 2"},
+        {"registro de catálogo con un solo dato", Incidencia::RegistroIncompleto, nada,
+         SeccionXml("ORIGENES", {RegistroXml({"1"}), RegistroXml({"2", "HL", "Horas lectivas"})}),
+         ExportarCatalogos, "sección ORIGENES, registro nº 1"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EntornoExportacion entorno;
+        entorno.senematerias = fs::path(DIR_BIN) / "SENEMATERIAS.DBF";
+        caso.tablas(entorno.carpeta.ruta());
+        entorno.cargarSeneca(caso.seneca);
+        ContextoExportacion ctx = entorno.contexto();
+        caso.paso(ctx);
+        ASSERT_EQ(ctx.informe.notas().size(), 1u);
+        EXPECT_EQ(ctx.informe.cuenta(caso.tipo), 1u);
+        EXPECT_THAT(ctx.informe.notas().front().detalle, HasSubstr(caso.detalle));
+    }
+}
+
+TEST(InformeExportacion, CargasDePlanificacionSinFilaSinProfesorOSinUnidad)
+{
+    struct CasoCarga {
+        const char* nombre;
+        std::string planificacion;
+        Incidencia tipo;
+        const char* detalle;
+    };
+    const std::vector<CasoCarga> casos = {
+        {"materia y oferta desconocidas, tarea de docencia", Planificacion("E1", "M9", "U1", "1"),
+         Incidencia::CargaSinFila, "PROFESOR_1, carga nº 1 (materia «M9», oferta «O1», unidad «U1», tarea «1»)"},
+        {"materia desconocida y tarea que no es actividad", Planificacion("E1", "M9", "U1", "77"),
+         Incidencia::CargaSinFila, "ni su materia"},
+        {"profesor que no está en PROFT", Planificacion("E9", "M7", "U1", "1"), Incidencia::ProfesorNoEnProft,
+         "X_EMPLEADO «E9»"},
+        {"unidad que no está en GRUPOST", Planificacion("E1", "M7", "U9", "1"), Incidencia::CargaSinUnidad,
+         "unidad «U9»"},
+    };
+    for (const CasoCarga& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EntornoExportacion entorno;
+        TablasPlanificacion(entorno.carpeta.ruta());
+        EscribirFichero(entorno.carpeta / "planificacion.xml", SobreSeneca(caso.planificacion));
+        const DocumentoXml planificacion = DocumentoXml::cargar(entorno.carpeta / "planificacion.xml");
+        entorno.cargarSeneca("");
+        ContextoExportacion ctx{entorno.carpeta.ruta(), entorno.senematerias, entorno.sesion,
+                                entorno.interaccion,    *entorno.seneca,      planificacion};
+        ExportarPlanificacion(ctx);
+        ASSERT_EQ(ctx.informe.notas().size(), 1u);
+        EXPECT_EQ(ctx.informe.cuenta(caso.tipo), 1u);
+        EXPECT_THAT(ctx.informe.notas().front().detalle, HasSubstr(caso.detalle));
+    }
+}
+
+TEST(InformeExportacion, LasTablasTerminadasDicenQuienNoTieneCorreoNiCargaYQueCursoNoTieneGrupos)
+{
+    EntornoExportacion entorno;
+    const fs::path carpeta = entorno.carpeta.ruta();
+    CrearTablaPrueba(carpeta, "PERIODOS", CamposPeriodos(), {{"2025", "15/09/2025", "22/06/2026"}});
+    CrearTablaPrueba(carpeta, "CURSOST", CamposCursosT(),
+                     {{"", "", "ESO", "1", "C1", "1º ESO"}, {"", "", "BACH", "1", "C2", "1º Bachillerato"}});
+    CrearTablaPrueba(
+        carpeta, "PROFT", CamposProft(),
+        {{"ANA", "Ana Pérez", "", "", "E1", "", "ana@ies.es"}, {"LUI", "Luis Gil", "", "", "E2", ""}});
+    CrearTablaPrueba(carpeta, "GRUPOST", CamposGrupost(), {{"ESO1A", "", "ESO", "1", "A", "U1", "C1", "", "0"}});
+    CrearTablaPrueba(
+        carpeta, "ASIGT", CamposAsigt(),
+        {{"MAT", "ANA", "ESO1A", "", "", "ESO", "1", "A", "4", "1111", "", "M7", "C1", "U1", "1", "", ""}});
+    CrearTablaPrueba(carpeta, "ASIGNOMT", CamposAsignomt(), {});
+    CrearTablaPrueba(carpeta, "DIASHORAST", CamposDiashorast(),
+                     {{"11", "T1", "1", "", "1", "1ª", "08:00", "09:00", "60", "0", "J1"}});
+    entorno.cargarSeneca("");
+    ContextoExportacion ctx = entorno.contexto();
+    EscribirInformeExportacion(ctx);
+
+    EXPECT_EQ(ctx.informe.cuenta(Incidencia::ProfesorSinCorreo), 1u);
+    EXPECT_EQ(ctx.informe.cuenta(Incidencia::ProfesorSinCarga), 1u);
+    EXPECT_EQ(ctx.informe.cuenta(Incidencia::CursoSinGrupos), 1u);
+    EXPECT_EQ(ctx.informe.notas().size(), 3u);
+    EXPECT_THAT(ctx.informe.notas().back().detalle, HasSubstr("curso «C2» 1º Bachillerato"));
+
+    const ResumenInforme& resumen = entorno.sesion.informe;
+    EXPECT_EQ(resumen.informe, carpeta / "informe-exportacion.html");
+    EXPECT_EQ(resumen.lineas,
+              (std::vector<std::string>{"Filas escritas: PROFT 2, ASIGNOMT 0, GRUPOST 1, ASIGT 1, DIASHORAST 1",
+                                        "Incidencias: 3"}));
+    const std::string html = LeerFichero(resumen.informe);
+    EXPECT_THAT(html, HasSubstr("<h3 class=\"aviso\">Cursos sin grupos: 1</h3>"));
+    EXPECT_THAT(html, HasSubstr("<td>2025 (del 15/09/2025 al 22/06/2026)</td>"));
+    EXPECT_THAT(html, HasSubstr("<tr><td>J1</td><td class=\"num\">0</td><td class=\"num\">1</td></tr>"));
+}
+
+} // namespace

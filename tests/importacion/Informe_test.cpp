@@ -1,0 +1,206 @@
+#include "importacion/EntornoImportacion.h"
+
+#include "comun/Error.h"
+#include "comun/Informe.h"
+#include "import/Horario.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Filas = std::vector<std::vector<std::string>>;
+
+// A teaching cell that translates whole: slot T1, unit U1, subject H200, room A1, activity 1.
+const std::vector<std::string> kCeldaBuena = {"AAA", "1", "1", "0", "HIS", "1", "1A", "A1", ""};
+
+std::vector<std::string> Cambiada(std::vector<std::string> celda, std::size_t campo, const std::string& valor)
+{
+    celda[campo] = valor;
+    return celda;
+}
+
+// The count the report gives under the heading of a kind of incident; 0 when the kind is not there.
+std::size_t Cuenta(const std::string& html, Incidencia tipo)
+{
+    const std::string titulo = "<h3 class=\"aviso\">" + EscaparHtml(TituloIncidencia(tipo)) + ": ";
+    const std::size_t donde = html.find(titulo);
+    return donde == std::string::npos ? 0 : std::stoul(html.substr(donde + titulo.size()));
+}
+
+// Marks the first record of a table file as deleted, as another program would.
+void BorrarPrimerRegistro(const fs::path& fichero)
+{
+    std::fstream dbf(fichero, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char cabecera[10];
+    dbf.read(reinterpret_cast<char*>(cabecera), sizeof cabecera);
+    dbf.seekp(cabecera[8] | (cabecera[9] << 8));
+    dbf.put('*');
+}
+
+int XmllintHtml(const fs::path& fichero)
+{
+    return std::system(("xmllint --html --noout '" + fichero.string() + "'").c_str());
+}
+
+TEST(InformeImportacion, CadaIncidenciaConSuFicha)
+{
+    struct Caso {
+        const char* nombre;
+        Incidencia tipo;
+        Filas soluc;
+        Filas asigt;
+        const char* detalle; // part of the report's text for the incident
+    };
+    const std::vector<Caso> casos = {
+        {"profesor que no está en PROFT",
+         Incidencia::CeldaSinProfesor,
+         {kCeldaBuena, Cambiada(kCeldaBuena, 0, "QQQ")},
+         {},
+         "profesor «QQQ», día 1, hora 1"},
+        {"celda sin día", Incidencia::CeldaSinDia, {kCeldaBuena, Cambiada(kCeldaBuena, 1, "0")}, {}, "día 0"},
+        {"tramo que no está en DIASHORAST",
+         Incidencia::CeldaSinTramo,
+         {Cambiada(kCeldaBuena, 1, "3")},
+         {},
+         "profesor «AAA», día 3, hora 1"},
+        {"tarea en un tramo que no está en DIASHORAST",
+         Incidencia::CeldaSinTramo,
+         {{"AAA", "1", "7", "0", "#G", "#G1", "", "", ""}},
+         {},
+         "ASIG «#G»"},
+        {"grupo que no está en GRUPOST",
+         Incidencia::CeldaSinUnidad,
+         {Cambiada(kCeldaBuena, 6, "9Z")},
+         {},
+         "CODGRUPO «9Z»"},
+        {"docencia sin clave de materia",
+         Incidencia::CeldaSinMateria,
+         {Cambiada(kCeldaBuena, 4, "MAT")},
+         {},
+         "ASIG «MAT»"},
+        {"docencia sin aula", Incidencia::CeldaSinAula, {Cambiada(kCeldaBuena, 7, "")}, {}, "AULA «»"},
+        {"docencia sin grupo", Incidencia::CeldaSinGrupo, {Cambiada(kCeldaBuena, 6, "")}, {}, "CODGRUPO «»"},
+        {"horas de ASIGT sin colocar",
+         Incidencia::HorasSinColocar,
+         {kCeldaBuena},
+         {{"HIS", "AAA", "1A", "", "", "", "", "", "3", "111", "", "H200", "OFG", "U1", "1", "", ""}},
+         "profesor «AAA», ASIG «HIS», grupo «1A»: 3 horas en ASIGT, 1 colocadas"},
+        {"un profesor en dos celdas a la vez",
+         Incidencia::ChoqueProfesor,
+         {kCeldaBuena, {"AAA", "1", "1", "0", "#G", "#G1", "", "", ""}},
+         {},
+         "«AAA», día 1, hora 1, marco «0»: 2"},
+        {"un grupo con dos profesores a la vez",
+         Incidencia::ChoqueGrupo,
+         {kCeldaBuena, Cambiada(Cambiada(kCeldaBuena, 0, "B'C"), 7, "")},
+         {},
+         "«1A», día 1, hora 1"},
+        {"un aula con dos grupos a la vez",
+         Incidencia::ChoqueAula,
+         {kCeldaBuena, Cambiada(Cambiada(kCeldaBuena, 0, "B'C"), 6, "")},
+         {},
+         "«A1», día 1, hora 1"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EntornoImportacion e;
+        e.tabla("ASIGT", CamposAsigt(), caso.asigt);
+        e.solucion(caso.soluc);
+        ASSERT_EQ(e.importar(), FinTraspaso::Completado);
+        const std::string html = LeerFichero(e.carpeta / "informe-importacion.html");
+        EXPECT_EQ(Cuenta(html, caso.tipo), 1u);
+        EXPECT_THAT(html, HasSubstr(EscaparHtml(caso.detalle)));
+    }
+}
+
+TEST(InformeImportacion, UnaCeldaQueSeTraduceEnteraNoDaIncidencias)
+{
+    EntornoImportacion e;
+    e.tabla("ASIGT", CamposAsigt(), {});
+    e.solucion({kCeldaBuena, {"B'C", "2", "1", "0", "#G", "#G1", "", "", ""}});
+    ASSERT_EQ(e.importar(), FinTraspaso::Completado);
+    EXPECT_EQ(e.sesion.informe.lineas,
+              (std::vector<std::string>{"Profesores: 3; sesiones regulares: 1; sesiones no regulares: 1",
+                                        "Incidencias: 0"}));
+    const std::string html = LeerFichero(e.carpeta / "informe-importacion.html");
+    EXPECT_THAT(html, HasSubstr("Ninguna: todo lo leído se ha escrito."));
+    EXPECT_THAT(html, HasSubstr("<tr><td>B'C</td><td>Blas</td>"));
+}
+
+TEST(InformeImportacion, OrigenNoAutorizadoYRegistroBorrado)
+{
+    EntornoImportacion e;
+    e.tabla("ASIGT", CamposAsigt(), {});
+    e.tabla("ORIGENES_C", CamposOrigenesC(), {{"5", "CONC", "Concierto"}});
+    e.tabla("CUR_NIV_C", CamposCurNivC(), {});
+    e.tabla("AUTORIZA_C", CamposAutorizaC(), {});
+    e.solucion({Cambiada(kCeldaBuena, 0, "ZZZ"), Cambiada(kCeldaBuena, 8, "CONC")});
+    BorrarPrimerRegistro(e.carpeta / "SOLUC.DBF");
+    ASSERT_EQ(e.importar(), FinTraspaso::Completado);
+    const std::string html = LeerFichero(e.carpeta / "informe-importacion.html");
+    EXPECT_EQ(Cuenta(html, Incidencia::CeldaNoAutorizada), 1u);
+    EXPECT_EQ(Cuenta(html, Incidencia::CeldaBorrada), 1u);
+    EXPECT_EQ(e.sesion.informe.lineas.at(1), "Incidencias: 2");
+}
+
+TEST(InformeImportacion, LasPaginasSonHtmlBienFormadoConLosChoquesMarcados)
+{
+    EntornoImportacion e; // the standard cells: a clash, a slot of frame 1, a cell on day 0, a quote
+    ASSERT_EQ(e.importar(), FinTraspaso::Completado);
+    const fs::path informe = e.carpeta / "informe-importacion.html";
+    const fs::path horarios = e.carpeta / "horarios.html";
+    EXPECT_EQ(e.sesion.informe.informe, informe);
+    EXPECT_EQ(e.sesion.informe.horarios, horarios);
+    EXPECT_THAT(LeerFichero(informe), HasSubstr("<a href=\"horarios.html\">"));
+    const std::string pagina = LeerFichero(horarios);
+    EXPECT_THAT(pagina, HasSubstr("<td class=\"choque\"><b>CHOQUE</b>"));
+    EXPECT_THAT(pagina, HasSubstr("Sesiones en un tramo que no está en DIASHORAST"));
+    EXPECT_THAT(pagina, HasSubstr("<h2>Profesor B'C Blas</h2>"));
+    EXPECT_EQ(XmllintHtml(informe), 0);
+    EXPECT_EQ(XmllintHtml(horarios), 0);
+}
+
+TEST(InformeImportacion, UnaImportacionQueFallaDejaElInformeAnterior)
+{
+    EntornoImportacion e;
+    ASSERT_EQ(e.importar(), FinTraspaso::Completado);
+    const fs::path informe = e.carpeta / "informe-importacion.html";
+    const std::string antes = LeerFichero(informe);
+    const std::string horariosAntes = LeerFichero(e.carpeta / "horarios.html");
+
+    e.tabla("DIASHORAST", CamposDiashorast(), {{"11", "T1", "1", "", "1", "1ª", "8h", "9h", "60", "0", "J1"}});
+    e.solucion({kCeldaBuena});
+    EXPECT_THROW(e.importar(), Error);
+    EXPECT_EQ(LeerFichero(informe), antes);
+    EXPECT_EQ(LeerFichero(e.carpeta / "horarios.html"), horariosAntes);
+    for (const auto& entrada : fs::directory_iterator(e.carpeta.ruta()))
+        EXPECT_THAT(entrada.path().filename().string(), Not(HasSubstr(".html.")));
+}
+
+TEST(Horario, LosChoquesSeCuentanPorPersonaGrupoYAulaEnElMismoTramo)
+{
+    const std::vector<CeldaSoluc> celdas = {
+        {"AAA", "MAT", "", "1A", "A1", "", "0", 1, 1}, {"AAA", "#G", "", "", "", "", "0", 1, 1},
+        {"BBB", "LEN", "", "1A", "A1", "", "0", 1, 1}, {"BBB", "LEN", "", "1A", "A1", "", "1", 1, 1},
+        {"CCC", "MAT", "", "", "", "", "0", 0, 1},     {"CCC", "MAT", "", "", "", "", "0", 0, 1}};
+    const std::vector<Choque> choques = BuscarChoques(celdas);
+    ASSERT_EQ(choques.size(), 3u);
+    EXPECT_EQ(choques[0].tipo, Incidencia::ChoqueProfesor);
+    EXPECT_EQ(choques[0].quien, "AAA");
+    EXPECT_EQ(choques[1].tipo, Incidencia::ChoqueGrupo);
+    EXPECT_EQ(choques[1].celdas, 2u);
+    EXPECT_EQ(choques[2].tipo, Incidencia::ChoqueAula);
+}
+
+} // namespace
