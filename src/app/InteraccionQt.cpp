@@ -7,11 +7,14 @@
 #include "comun/Sesion.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QUrl>
 
 namespace fs = std::filesystem;
 
@@ -49,10 +52,15 @@ void InteraccionQt::mensaje(const std::string& texto, TipoMensaje)
 void InteraccionQt::mensajeFinal(const std::string& texto, const std::string& detalle)
 {
     // The caller of the integrated mode sees the messages exactly as they always were.
-    caja(texto, sesion_.modoIntegrado == 2 ? std::string() : detalle);
+    if (sesion_.modoIntegrado == 2) return caja(texto, {});
+    std::vector<std::pair<QString, fs::path>> ver;
+    if (!sesion_.informe.informe.empty()) ver.emplace_back("Ver informe", sesion_.informe.informe);
+    if (!sesion_.informe.horarios.empty()) ver.emplace_back("Ver horarios", sesion_.informe.horarios);
+    caja(texto, detalle, ver);
 }
 
-void InteraccionQt::caja(const std::string& texto, const std::string& detalle)
+void InteraccionQt::caja(const std::string& texto, const std::string& detalle,
+                         const std::vector<std::pair<QString, fs::path>>& ver)
 {
     comprobarAbandono();
     mensajes_.push_back(QString::fromStdString(texto));
@@ -60,7 +68,14 @@ void InteraccionQt::caja(const std::string& texto, const std::string& detalle)
     QMessageBox caja(QMessageBox::NoIcon, kTituloAplicacion, Texto(texto), QMessageBox::Ok, encima());
     caja.setTextFormat(Qt::PlainText);
     caja.setInformativeText(Texto(detalle));
+    std::vector<std::pair<QAbstractButton*, fs::path>> botones;
+    for (const auto& [rotulo, fichero] : ver)
+        botones.emplace_back(caja.addButton(rotulo, QMessageBox::ActionRole), fichero);
+    caja.setDefaultButton(QMessageBox::Ok);
+    caja.setEscapeButton(QMessageBox::Ok);
     ejecutarModal(caja);
+    for (const auto& [boton, fichero] : botones)
+        if (caja.clickedButton() == boton) QDesktopServices::openUrl(QUrl::fromLocalFile(Carpeta(fichero)));
 }
 
 bool InteraccionQt::preguntar(const std::string& titulo, const std::string& texto)

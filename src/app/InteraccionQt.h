@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QDialog;
@@ -27,7 +28,8 @@ public:
     ~InteraccionQt() override;
 
     void mensaje(const std::string& texto, TipoMensaje tipo) override;
-    // Outside integrated mode the box shows the detail as its secondary text.
+    // Outside integrated mode the box shows the detail as its secondary text and offers to open the
+    // run's transfer report and timetable pictures in the user's browser ("Ver informe", "Ver horarios").
     void mensajeFinal(const std::string& texto, const std::string& detalle) override;
     bool preguntar(const std::string& titulo, const std::string& texto) override;
     std::optional<std::filesystem::path> elegirFichero(DialogoFichero dialogo) override;
@@ -55,7 +57,9 @@ signals:
 private:
     void comprobarAbandono() const;
     QWidget* encima() const;
-    void caja(const std::string& texto, const std::string& detalle);
+    // ver: the buttons that open a file, beside OK.
+    void caja(const std::string& texto, const std::string& detalle,
+              const std::vector<std::pair<QString, std::filesystem::path>>& ver = {});
 
     QWidget* ventana_;
     const SesionTraspaso& sesion_;

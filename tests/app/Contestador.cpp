@@ -95,6 +95,31 @@ Contestador::Accion Contestador::aceptarMensaje(const QString& texto)
     };
 }
 
+Contestador::Accion Contestador::finalizado(const QStringList& ver, const QString& pulsar)
+{
+    return [ver, pulsar](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        QStringList rotulos;
+        QAbstractButton* boton = nullptr;
+        for (QAbstractButton* b : caja ? caja->buttons() : QList<QAbstractButton*>{}) {
+            if (b != caja->button(QMessageBox::Ok)) rotulos << b->text();
+            if (b->text() == pulsar || (pulsar == "OK" && b == caja->button(QMessageBox::Ok))) boton = b;
+        }
+        rotulos.sort();
+        QStringList esperados = ver;
+        esperados.sort();
+        if (!caja || caja->windowTitle() != "TransZentarPlanif" || caja->text() != "Proceso finalizado" ||
+            caja->icon() != QMessageBox::NoIcon || !caja->button(QMessageBox::Ok) ||
+            caja->defaultButton() != caja->button(QMessageBox::Ok) || rotulos != esperados || !boton) {
+            fallar("se esperaba «Proceso finalizado» con " + ver.join(", ") + " y llegó " + Descripcion(w) +
+                   " con " + rotulos.join(", "));
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            return;
+        }
+        boton->click();
+    };
+}
+
 Contestador::Accion Contestador::responder(const QString& titulo, const QString& texto, bool aceptar)
 {
     return [titulo, texto, aceptar](QWidget* w) {

@@ -11,6 +11,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QUrl>
 
 namespace fs = std::filesystem;
 
@@ -80,12 +82,13 @@ void EsperarActiva(QWidget* w)
 }
 
 // "Proceso finalizado", with the place of the result as the box's secondary text.
-Contestador::Accion Final(const QString& detalle)
+// "Proceso finalizado" with its detail and its "Ver ..." buttons; clicks pulsar.
+Contestador::Accion Final(const QString& detalle, const QStringList& ver, const QString& pulsar = "OK")
 {
-    return [detalle](QWidget* caja) {
+    return [detalle, ver, pulsar](QWidget* caja) {
         Comprobar(static_cast<QMessageBox*>(caja)->informativeText() == detalle,
                   "detalle del final: " + static_cast<QMessageBox*>(caja)->informativeText());
-        Contestador::aceptarMensaje("Proceso finalizado")(caja);
+        Contestador::finalizado(ver, pulsar)(caja);
     };
 }
 
@@ -103,6 +106,15 @@ void EscribirCursosT2(const fs::path& carpeta, const std::vector<std::array<cons
 }
 
 } // namespace
+
+// Takes the files the program would open in the user's browser.
+class AbridorFalso : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abiertas;
+public slots:
+    void abrir(const QUrl& url) { abiertas << url; }
+};
 
 class PruebaTraspaso : public QObject {
     Q_OBJECT
@@ -239,7 +251,8 @@ void PruebaTraspaso::exportarEImportar()
         .luego(cursos)
         .luego(marcos)
         .luego(Final("Tablas de Quintara escritas en la carpeta de trabajo:\n" +
-                     QString::fromStdString(escenario.trabajo.string())));
+                         QString::fromStdString(escenario.trabajo.string()),
+                     {"Ver informe"}));
     QTest::mouseClick(ventana.findChild<QPushButton*>("BExportar"), Qt::LeftButton);
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
@@ -264,11 +277,18 @@ void PruebaTraspaso::exportarEImportar()
     Contestador otro;
     otro.luego(Contestador::aceptarMensaje(kSenecaImportar))
         .luego(Contestador::elegirFichero("Archivo XML de SÉNECA", escenario.fichero("seneca.xml")))
-        .luego(Final("Horario para Séneca guardado en:\n" + escenario.fichero("ResultadoZentarseneca.xml")));
+        .luego(Final("Horario para Séneca guardado en:\n" + escenario.fichero("ResultadoZentarseneca.xml"),
+                     {"Ver informe", "Ver horarios"}, "Ver horarios"));
+    AbridorFalso abridor;
+    QDesktopServices::setUrlHandler("file", &abridor, "abrir");
     QTest::mouseClick(importacion.findChild<QPushButton*>("BImportar"), Qt::LeftButton);
     QVERIFY2(otro.esperarFin(), qPrintable(otro.informe()));
     QVERIFY2(otro.fallos().isEmpty(), qPrintable(otro.fallos().join("\n")));
     QVERIFY(!importacion.findChild<QPushButton*>("BImportar")->isEnabled());
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(abridor.abiertas, (QList<QUrl>{QUrl::fromLocalFile(
+                                   QString::fromStdString((escenario.trabajo / "horarios.html").string()))}));
+    QVERIFY(fs::exists(escenario.trabajo / "informe-importacion.html"));
     const std::string resultado = LeerTexto(escenario.seneca / "ResultadoZentarseneca.xml");
     QVERIFY(resultado.find("HORARIOS_REGULARES") != std::string::npos);
     QVERIFY(resultado.find("HORARIO_REGULAR_PROFESOR_") != std::string::npos);
@@ -384,7 +404,7 @@ void PruebaTraspaso::errorYSegundaEjecucion()
             EsperarActiva(dialogo);
             Hijo<QPushButton>(dialogo, "BitBtn1")->click();
         })
-        .luego(Contestador::aceptarMensaje("Proceso finalizado"));
+        .luego(Contestador::finalizado({"Ver informe"}));
     exportar->click();
     QVERIFY2(segunda.esperarFin(), qPrintable(segunda.informe()));
     QVERIFY2(segunda.fallos().isEmpty(), qPrintable(segunda.fallos().join("\n")));
@@ -443,7 +463,7 @@ void PruebaTraspaso::cajasDeCierre()
         .luego(marcosSinElegir)
         .luego(Contestador::aceptarMensaje("Debe al menos seleccionar 1 Marco Horario."))
         .luego(marcos)
-        .luego(Contestador::aceptarMensaje("Proceso finalizado"));
+        .luego(Contestador::finalizado({"Ver informe"}));
     ventana.findChild<QPushButton*>("BExportar")->click();
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
