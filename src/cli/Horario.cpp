@@ -1,5 +1,6 @@
 #include "cli/Orden.h"
 
+#include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
 #include "import/Horario.h"
 
@@ -15,7 +16,7 @@ int OrdenHorario(const std::vector<std::string>& args)
     const fs::path salida = opciones.valor("--salida").value_or((carpeta / kHorarios).string());
     try {
         EscribirHorarios(carpeta, salida);
-        std::cout << RutaUtf8(salida) << "\n";
+        std::cout << RutaTexto(salida) << "\n";
         return kSalidaBien;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

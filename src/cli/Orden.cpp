@@ -1,5 +1,6 @@
 #include "cli/Orden.h"
 
+#include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
 #include "comun/Sesion.h"
 
@@ -77,6 +78,6 @@ void ImprimirResumen(const ResumenInforme& resumen)
 {
     for (const std::string& linea : resumen.lineas)
         std::cout << linea << "\n";
-    if (!resumen.informe.empty()) std::cout << "Informe: " << RutaUtf8(resumen.informe) << "\n";
-    if (!resumen.horarios.empty()) std::cout << "Horarios: " << RutaUtf8(resumen.horarios) << "\n";
+    if (!resumen.informe.empty()) std::cout << "Informe: " << RutaTexto(resumen.informe) << "\n";
+    if (!resumen.horarios.empty()) std::cout << "Horarios: " << RutaTexto(resumen.horarios) << "\n";
 }

@@ -120,19 +120,13 @@ std::size_t NumFilasTabla(const std::filesystem::path& carpeta, const char* tabl
     return filas;
 }
 
-std::string RutaUtf8(const std::filesystem::path& ruta)
-{
-    const std::u8string texto = ruta.u8string();
-    return std::string(texto.begin(), texto.end());
-}
-
-std::string FechaHoraActual()
+std::string FechaHoraActual(const char* formato)
 {
     const std::time_t ahora = std::time(nullptr);
     std::tm local{};
     localtime_r(&ahora, &local);
     char texto[32];
-    std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M", &local);
+    std::strftime(texto, sizeof texto, formato, &local);
     return texto;
 }
 

@@ -79,11 +79,8 @@ std::vector<std::vector<std::string>> LeerFilas(const std::filesystem::path& car
                                                 const std::vector<const char*>& campos);
 // The rows of an existing table.
 std::size_t NumFilasTabla(const std::filesystem::path& carpeta, const char* tabla);
-// A path as UTF-8 text.
-std::string RutaUtf8(const std::filesystem::path& ruta);
-
-// "dd/mm/aaaa hh:mm" of the machine's local time.
-std::string FechaHoraActual();
+// The machine's local date and time, formatted as strftime does ("dd/mm/aaaa hh:mm" by default).
+std::string FechaHoraActual(const char* formato = "%d/%m/%Y %H:%M");
 
 // Text made safe for HTML (UTF-8 in and out).
 std::string EscaparHtml(std::string_view texto);

@@ -1,6 +1,7 @@
 #include "export/InformeExportacion.h"
 
 #include "comun/Error.h"
+#include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
@@ -49,12 +50,12 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
 {
     PaginaHtml pagina("Informe de la exportación hacia Quintara");
     pagina.parrafo("Exportación terminada el " + FechaHoraActual() +
-                   ". Carpeta de trabajo: " + RutaUtf8(ctx.carpeta));
+                   ". Carpeta de trabajo: " + RutaTexto(ctx.carpeta));
 
     pagina.encabezado("Ficheros");
     std::vector<std::vector<std::string>> ficheros = {
-        {"SÉNECA", RutaUtf8(ctx.sesion.ficheroSeneca)},
-        {"PLANIFICACIÓN", RutaUtf8(ctx.sesion.ficheroPlanificacion)}};
+        {"SÉNECA", RutaTexto(ctx.sesion.ficheroSeneca)},
+        {"PLANIFICACIÓN", RutaTexto(ctx.sesion.ficheroPlanificacion)}};
     for (const auto& periodo : LeerFilas(ctx.carpeta, "PERIODOS", {"CURSOANNO", "F_INICIO", "F_FIN"}))
         ficheros.push_back({"Año académico", periodo[0] + " (del " + periodo[1] + " al " + periodo[2] + ")"});
     pagina.tabla({"Fichero", "Contenido"}, ficheros);

@@ -2,6 +2,7 @@
 
 #include "comun/Error.h"
 #include "comun/FicheroElegido.h"
+#include "comun/Informe.h"
 #include "data/ClaseIntercambio.h"
 #include "data/DocumentoXml.h"
 #include "data/EscrituraSegura.h"
@@ -12,24 +13,12 @@
 #include "import/InformeImportacion.h"
 #include "text/Texto.h"
 
-#include <ctime>
 #include <set>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Date and time as a Spanish school's machine writes them: dd/mm/aaaa hh:mm:ss.
-std::string FechaActual()
-{
-    const std::time_t ahora = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&ahora, &local);
-    char texto[32];
-    std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M:%S", &local);
-    return texto;
-}
 
 DocumentoXml CargarSeneca(const fs::path& fichero)
 {
@@ -106,8 +95,10 @@ bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInf
     ComprobarSolucion(ctx);
 
     doc.quitarRaiz();
-    NodoXml servicio = doc.crearRaiz(
-        "SERVICIO", {{"modulo", "HORARIOS"}, {"tipo", "I"}, {"autor", "QUINTARA"}, {"fecha", FechaActual()}});
+    NodoXml servicio = doc.crearRaiz("SERVICIO", {{"modulo", "HORARIOS"},
+                                                  {"tipo", "I"},
+                                                  {"autor", "QUINTARA"},
+                                                  {"fecha", FechaHoraActual("%d/%m/%Y %H:%M:%S")}});
     ctx.bloqueDatos = servicio.agregarElemento("BLOQUE_DATOS");
     ctx.bloqueDatos.agregarGrupo("ANNO_ACADEMICO").agregarDato("C_ANNO", anno);
     ImportarNoRegulares(ctx);

@@ -1,6 +1,7 @@
 #include "import/InformeImportacion.h"
 
 #include "comun/Error.h"
+#include "comun/FicheroElegido.h"
 #include "import/Horario.h"
 #include "import/Importacion.h"
 #include "text/Texto.h"
@@ -82,14 +83,14 @@ std::string Pagina(const ContextoImportacion& ctx, const fs::path& ficheroSeneca
 {
     PaginaHtml pagina("Informe de la importación hacia Séneca");
     pagina.parrafo("Importación terminada el " + FechaHoraActual() +
-                   ". Carpeta de trabajo: " + RutaUtf8(ctx.carpeta));
+                   ". Carpeta de trabajo: " + RutaTexto(ctx.carpeta));
     pagina.encabezado("Ficheros");
-    pagina.tabla({"Fichero", "Ruta"}, {{"SÉNECA", RutaUtf8(ficheroSeneca)},
-                                       {"Documento para Séneca", RutaUtf8(FicheroResultado(ficheroSeneca))}});
+    pagina.tabla({"Fichero", "Ruta"}, {{"SÉNECA", RutaTexto(ficheroSeneca)},
+                                       {"Documento para Séneca", RutaTexto(FicheroResultado(ficheroSeneca))}});
     if (!resumen.horarios.empty())
         pagina.marcado("<p>Los horarios de profesores, grupos y aulas, para revisarlos o imprimirlos: <a href=\"" +
-                       EscaparHtml(RutaUtf8(resumen.horarios.filename())) + "\">" +
-                       EscaparHtml(RutaUtf8(resumen.horarios.filename())) + "</a></p>");
+                       EscaparHtml(RutaTexto(resumen.horarios.filename())) + "\">" +
+                       EscaparHtml(RutaTexto(resumen.horarios.filename())) + "</a></p>");
 
     pagina.encabezado("Sesiones escritas por profesor");
     pagina.tabla({"ABREV", "NOMBRE", "X_EMPLEADO", "Regulares", "No regulares"}, profesores);
