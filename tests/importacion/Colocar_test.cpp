@@ -88,6 +88,12 @@ TEST(Colocar, SinHuecoLaSesionSeQuedaFueraYLaImportacionLeeElResultado)
     ASSERT_EQ(e.importar(), FinTraspaso::Completado);
     EXPECT_THAT(Profesores(e.resultado(), "HORARIOS_REGULARES")[0],
                 ::testing::StartsWith("HORARIO_REGULAR_PROFESOR_1 registros=3 "));
+    // The lessons left out are named in the transfer report.
+    const std::string informe = LeerFichero(e.carpeta / "informe-importacion.html");
+    EXPECT_THAT(informe,
+                ::testing::HasSubstr("profesor «AAA», ASIG «MAT», grupo «1A»: 4 horas en ASIGT, 3 colocadas"));
+    EXPECT_THAT(informe,
+                ::testing::HasSubstr("profesor «AAA», ASIG «HIS», grupo «1A»: 2 horas en ASIGT, 0 colocadas"));
 }
 
 TEST(Colocar, SinCarpetaFalla)
