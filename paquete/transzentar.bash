@@ -18,6 +18,12 @@ _transzentar()
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     local programa=${COMP_WORDS[0]/#\~/$HOME} orden=${COMP_WORDS[1]} opciones carpeta tabla i
     COMPREPLY=()
+    # "--opcion=valor" reaches here split at "=" (bash breaks words there).
+    if [[ $cur == = ]]; then
+        cur=
+    elif [[ $prev == = ]]; then
+        prev=${COMP_WORDS[COMP_CWORD-2]}
+    fi
 
     case $prev in
     --dir)
@@ -45,7 +51,9 @@ _transzentar()
     if [[ $orden == ver ]]; then
         carpeta=${QTEMP:-$HOME/QTEMP}
         for ((i = 2; i < COMP_CWORD - 1; i++)); do
-            [[ ${COMP_WORDS[i]} == --dir ]] && carpeta=${COMP_WORDS[i + 1]/#\~/$HOME}
+            [[ ${COMP_WORDS[i]} == --dir ]] || continue
+            [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
+            carpeta=${COMP_WORDS[i + 1]/#\~/$HOME}
         done
         local tablas=()
         for tabla in "$carpeta"/*.[Dd][Bb][Ff]; do

@@ -3,7 +3,6 @@
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
-#include "comun/ErrorSistema.h"
 #include "comun/Sesion.h"
 #include "data/ClaseIntercambio.h"
 #include "export/Exportacion.h"
@@ -46,7 +45,7 @@ bool ComprobarMarcos(const fs::path& ficheroSeneca, const std::vector<std::strin
             ListarMarcos(marcos);
             return false;
         }
-    if (marcos.size() >= 2 && (elegidos.empty() || elegidos.size() > 2)) {
+    if (HayQueElegirMarcos(marcos.size()) && !EleccionDeMarcosValida(elegidos.size())) {
         std::cerr << "El centro tiene " << marcos.size()
                   << " Marcos Horarios: indique uno o dos con --marcos CÓDIGO[,CÓDIGO].\n";
         ListarMarcos(marcos);
@@ -57,15 +56,8 @@ bool ComprobarMarcos(const fs::path& ficheroSeneca, const std::vector<std::strin
 
 } // namespace
 
-int OrdenExportar(const std::vector<std::string>& args)
+int OrdenExportar(const Opciones& opciones)
 {
-    const Opciones opciones =
-        LeerOpciones(args, {"--seneca", "--planificacion", "--dir", "--senematerias", "--niveles", "--marcos"},
-                     {"--no-recuperar"});
-    if (!opciones.argumentos.empty()) throw ErrorUso{"Argumento inesperado: " + opciones.argumentos.front() + "."};
-    if (!opciones.tiene("--seneca") || !opciones.tiene("--planificacion"))
-        throw ErrorUso{"exportar necesita --seneca y --planificacion."};
-
     InteraccionOrden usuario;
     usuario.ficheroSeneca = *opciones.valor("--seneca");
     usuario.ficheroPlanificacion = *opciones.valor("--planificacion");
@@ -77,25 +69,19 @@ int OrdenExportar(const std::vector<std::string>& args)
         opciones.valor("--senematerias").value_or(RutaSenematerias(CarpetaDelPrograma()).string());
 
     SesionTraspaso sesion;
-    try {
-        if (auto niveles = opciones.valor("--niveles")) usuario.niveles = LeerNiveles(*niveles);
-        if (!ComprobarMarcos(*usuario.ficheroSeneca, usuario.marcos)) return kSalidaFaltaRespuesta;
-        switch (EjecutarExportacion(sesion, usuario, CarpetaDeTrabajo(opciones), senematerias)) {
-        case FinTraspaso::Completado:
-            ImprimirResumen(sesion.informe);
-            std::cout << "Proceso finalizado\n";
-            return kSalidaBien;
-        case FinTraspaso::SalidaForzada:
-            std::cerr
-                << "Faltan el NIVEL o el CURSO de estos cursos (CLAVE; ESTUDIOS); indíquelos con --niveles:\n";
-            for (const auto& fila : usuario.cursosIncompletos())
-                std::cerr << "  " << AnsiAUtf8(fila.clave) << "; " << AnsiAUtf8(fila.estud) << "\n";
-            return kSalidaFaltaRespuesta;
-        default:
-            return kSalidaError;
-        }
-    } catch (const std::exception& e) {
-        std::cerr << MensajeError(e) << "\n";
+    if (auto niveles = opciones.valor("--niveles")) usuario.niveles = LeerNiveles(*niveles);
+    if (!ComprobarMarcos(*usuario.ficheroSeneca, usuario.marcos)) return kSalidaFaltaRespuesta;
+    switch (EjecutarExportacion(sesion, usuario, CarpetaDeTrabajo(opciones), senematerias)) {
+    case FinTraspaso::Completado:
+        ImprimirResumen(sesion.informe);
+        std::cout << "Proceso finalizado\n";
+        return kSalidaBien;
+    case FinTraspaso::SalidaForzada:
+        std::cerr << "Faltan el NIVEL o el CURSO de estos cursos (CLAVE; ESTUDIOS); indíquelos con --niveles:\n";
+        for (const auto& fila : usuario.cursosIncompletos())
+            std::cerr << "  " << AnsiAUtf8(fila.clave) << "; " << AnsiAUtf8(fila.estud) << "\n";
+        return kSalidaFaltaRespuesta;
+    default:
         return kSalidaError;
     }
 }

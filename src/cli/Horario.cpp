@@ -8,18 +8,11 @@
 
 namespace fs = std::filesystem;
 
-int OrdenHorario(const std::vector<std::string>& args)
+int OrdenHorario(const Opciones& opciones)
 {
-    const Opciones opciones = LeerOpciones(args, {"--dir", "--salida"}, {});
-    if (!opciones.argumentos.empty()) throw ErrorUso{"Argumento inesperado: " + opciones.argumentos.front() + "."};
     const fs::path carpeta = CarpetaDeTrabajo(opciones);
     const fs::path salida = opciones.valor("--salida").value_or((carpeta / kHorarios).string());
-    try {
-        EscribirHorarios(carpeta, salida);
-        std::cout << RutaTexto(salida) << "\n";
-        return kSalidaBien;
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
-        return kSalidaError;
-    }
+    EscribirHorarios(carpeta, salida);
+    std::cout << RutaTexto(salida) << "\n";
+    return kSalidaBien;
 }

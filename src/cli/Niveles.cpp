@@ -83,38 +83,30 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
     return niveles;
 }
 
-int OrdenNiveles(const std::vector<std::string>& args)
+int OrdenNiveles(const Opciones& opciones)
 {
-    const Opciones opciones = LeerOpciones(args, {"--seneca", "--dir"}, {});
-    if (!opciones.argumentos.empty()) throw ErrorUso{"Argumento inesperado: " + opciones.argumentos.front() + "."};
-    if (!opciones.tiene("--seneca")) throw ErrorUso{"niveles necesita --seneca."};
-    try {
-        const DocumentoXml seneca = DocumentoXml::cargar(*opciones.valor("--seneca"));
-        ComprobarSeneca(seneca);
-        // The levels an earlier export saved, by course key; the first row of a key counts, as in the dialog.
-        std::map<std::string, InteraccionOrden::NivelCurso> guardados;
-        const fs::path carpeta = CarpetaDeTrabajo(opciones);
-        if (Tabla::existe(carpeta, "CURSOST2")) {
-            Tabla cursost2 = Tabla::abrir(carpeta, "CURSOST2", Acceso::Compartido);
-            for (cursost2.primero(); !cursost2.fin(); cursost2.siguiente())
-                guardados.try_emplace(cursost2.texto("CLAVE"), QuitaBlancos(cursost2.texto("NIVEL")),
-                                      QuitaBlancos(cursost2.texto("CURSO")));
-        }
-        std::string salida = "CLAVE;NIVEL;CURSO;ESTUDIOS\n";
-        for (const NodoXml& curso : seneca.registros("CURSOS_DEL_CENTRO")) {
-            if (curso.numDatos() < 2) continue;
-            const std::string clave = curso.valor(1);
-            const auto guardado = guardados.find(Izquierda(clave, AnchoDe("CLAVE")));
-            const InteraccionOrden::NivelCurso dato =
-                guardado != guardados.end() ? guardado->second : InteraccionOrden::NivelCurso{};
-            for (const std::string& valor : {clave, dato.nivel, dato.curso})
-                salida += ValorCsv(AnsiAUtf8(valor)) + ";";
-            salida += ValorCsv(AnsiAUtf8(curso.valor(2))) + "\n";
-        }
-        std::cout << salida;
-        return kSalidaBien;
-    } catch (const std::exception& e) {
-        std::cerr << MensajeError(e) << "\n";
-        return kSalidaError;
+    const DocumentoXml seneca = DocumentoXml::cargar(*opciones.valor("--seneca"));
+    ComprobarSeneca(seneca);
+    // The levels an earlier export saved, by course key; the first row of a key counts, as in the dialog.
+    std::map<std::string, InteraccionOrden::NivelCurso> guardados;
+    const fs::path carpeta = CarpetaDeTrabajo(opciones);
+    if (Tabla::existe(carpeta, "CURSOST2")) {
+        Tabla cursost2 = Tabla::abrir(carpeta, "CURSOST2", Acceso::Compartido);
+        for (cursost2.primero(); !cursost2.fin(); cursost2.siguiente())
+            guardados.try_emplace(cursost2.texto("CLAVE"), QuitaBlancos(cursost2.texto("NIVEL")),
+                                  QuitaBlancos(cursost2.texto("CURSO")));
     }
+    std::string salida = "CLAVE;NIVEL;CURSO;ESTUDIOS\n";
+    for (const NodoXml& curso : seneca.registros("CURSOS_DEL_CENTRO")) {
+        if (curso.numDatos() < 2) continue;
+        const std::string clave = curso.valor(1);
+        const auto guardado = guardados.find(Izquierda(clave, AnchoDe("CLAVE")));
+        const InteraccionOrden::NivelCurso dato =
+            guardado != guardados.end() ? guardado->second : InteraccionOrden::NivelCurso{};
+        for (const std::string& valor : {clave, dato.nivel, dato.curso})
+            salida += ValorCsv(AnsiAUtf8(valor)) + ";";
+        salida += ValorCsv(AnsiAUtf8(curso.valor(2))) + "\n";
+    }
+    std::cout << salida;
+    return kSalidaBien;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Exit statuses of the command.
@@ -28,9 +29,29 @@ struct Opciones {
     std::optional<std::string> valor(const std::string& opcion) const;
 };
 
-// Reads "--name value" and "--flag" options; only those named in conValor/sinValor are accepted.
-Opciones LeerOpciones(const std::vector<std::string>& args, const std::vector<std::string>& conValor,
-                      const std::vector<std::string>& sinValor);
+// One option of a command: "--nombre VALOR" when it takes a value, a flag when valor is empty.
+struct Opcion {
+    std::string_view nombre;  // "--seneca"
+    std::string_view valor{}; // what the usage text calls its value ("FICHERO"); empty for a flag
+    bool obligatoria = false;
+    std::string_view ayuda{}; // its explanation in the help (lines after the first are indented); may be empty
+};
+
+// One command: what its parser accepts and what --help says of it.
+struct DefinicionOrden {
+    std::string_view nombre;
+    std::string_view argumentos{}; // what it takes without an option ("TABLA.DBF"); empty when nothing
+    std::vector<Opcion> opciones{};
+    std::string_view trasUso{}; // shown after the options in the usage line ("> niveles.csv")
+    std::string_view resumen;   // its description (lines after the first are indented)
+    int (*ejecutar)(const Opciones& opciones) = nullptr; // the exit status
+};
+
+// Reads the command's "--nombre valor", "--nombre=valor" and "--flag" options; any other option, a missing
+// value, a missing required option or, for a command that takes none, an argument is bad usage.
+Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::string>& args);
+// The help: the usage line of every command, its description and that of its options.
+std::string TextoDeUso(const std::vector<DefinicionOrden>& ordenes);
 
 // The working folder: --dir, or the default one.
 std::filesystem::path CarpetaDeTrabajo(const Opciones& opciones);
@@ -45,8 +66,8 @@ std::string ValorCsv(const std::string& utf8);
 // The summary of a completed run's report and the paths of its files, on standard output.
 void ImprimirResumen(const ResumenInforme& resumen);
 
-int OrdenNiveles(const std::vector<std::string>& args);
-int OrdenExportar(const std::vector<std::string>& args);
-int OrdenImportar(const std::vector<std::string>& args);
-int OrdenVer(const std::vector<std::string>& args);
-int OrdenHorario(const std::vector<std::string>& args);
+int OrdenNiveles(const Opciones& opciones);
+int OrdenExportar(const Opciones& opciones);
+int OrdenImportar(const Opciones& opciones);
+int OrdenVer(const Opciones& opciones);
+int OrdenHorario(const Opciones& opciones);

@@ -1,6 +1,5 @@
 #include "cli/Orden.h"
 
-#include "comun/ErrorSistema.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
@@ -8,33 +7,27 @@
 
 namespace fs = std::filesystem;
 
-int OrdenVer(const std::vector<std::string>& args)
+int OrdenVer(const Opciones& opciones)
 {
-    const Opciones opciones = LeerOpciones(args, {"--dir"}, {});
     if (opciones.argumentos.size() != 1) throw ErrorUso{"ver necesita el nombre de una tabla."};
     const fs::path dada = opciones.argumentos.front();
     // A path that exists is taken as given; a bare name is looked for in the working folder.
     const fs::path carpeta = (dada.has_parent_path() || (fs::exists(dada) && !opciones.tiene("--dir")))
                                  ? (dada.has_parent_path() ? dada.parent_path() : fs::current_path())
                                  : CarpetaDeTrabajo(opciones);
-    try {
-        Tabla tabla = Tabla::abrir(carpeta, dada.filename().string(), Acceso::Compartido);
-        std::string linea;
-        for (const Campo& campo : tabla.campos())
-            linea += (linea.empty() ? "" : ";") + ValorCsv(campo.nombre);
-        std::cout << linea << "\n";
-        for (tabla.primero(); !tabla.fin(); tabla.siguiente()) {
-            linea.clear();
-            bool primero = true;
-            for (const Campo& campo : tabla.campos()) {
-                linea += (primero ? "" : ";") + ValorCsv(AnsiAUtf8(tabla.texto(campo.nombre)));
-                primero = false;
-            }
-            std::cout << linea << "\n";
+    Tabla tabla = Tabla::abrir(carpeta, dada.filename().string(), Acceso::Compartido);
+    std::string linea;
+    for (const Campo& campo : tabla.campos())
+        linea += (linea.empty() ? "" : ";") + ValorCsv(campo.nombre);
+    std::cout << linea << "\n";
+    for (tabla.primero(); !tabla.fin(); tabla.siguiente()) {
+        linea.clear();
+        bool primero = true;
+        for (const Campo& campo : tabla.campos()) {
+            linea += (primero ? "" : ";") + ValorCsv(AnsiAUtf8(tabla.texto(campo.nombre)));
+            primero = false;
         }
-        return kSalidaBien;
-    } catch (const std::exception& e) {
-        std::cerr << MensajeError(e) << "\n";
-        return kSalidaError;
+        std::cout << linea << "\n";
     }
+    return kSalidaBien;
 }

@@ -29,7 +29,7 @@ struct MarcosElegidos {
 
 MarcosElegidos ElegirMarcos(ContextoExportacion& ctx, const std::vector<NodoXml>& jornadas)
 {
-    if (jornadas.size() < 2) return {CodigoMarco(jornadas.front().valor(1)), ""};
+    if (!HayQueElegirMarcos(jornadas.size())) return {CodigoMarco(jornadas.front().valor(1)), ""};
     for (;;) {
         Plantillas dialogo(ctx.sesion.ficheroSeneca, ctx.docSeneca, ctx.interaccion);
         ctx.interaccion.mostrarMarcos(dialogo);

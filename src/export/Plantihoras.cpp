@@ -62,14 +62,14 @@ void Plantillas::FormActivate()
             docMarcos_.reset();
         } else {
             docMarcos_ = DocumentoXml::cargar(ficheroSeneca_);
-            if (docMarcos_->registros("JORNADAS_ESCOLARES").size() < 2) docMarcos_.reset();
+            if (!HayQueElegirMarcos(docMarcos_->registros("JORNADAS_ESCOLARES").size())) docMarcos_.reset();
         }
     } catch (const Error&) {
         docMarcos_.reset();
     }
     const DocumentoXml& doc = docMarcos_ ? *docMarcos_ : docCargado_;
     const std::vector<NodoXml> jornadas = doc.registros("JORNADAS_ESCOLARES");
-    if (jornadas.size() > 1) {
+    if (HayQueElegirMarcos(jornadas.size())) {
         lineas_.clear();
         for (const NodoXml& jornada : jornadas)
             lineas_.push_back(jornada.valorSinQuitar(1));
@@ -97,15 +97,11 @@ void Plantillas::FormClose(const std::vector<std::size_t>& lineasSeleccionadas)
     std::sort(lineas.begin(), lineas.end());
     lineas.erase(std::unique(lineas.begin(), lineas.end()), lineas.end());
 
-    seleccionValida_ = true;
+    seleccionValida_ = EleccionDeMarcosValida(lineas.size());
+    if (!seleccionValida_)
+        interaccion_.mensaje(lineas.empty() ? TextosPlantillas::kNinguno : TextosPlantillas::kDemasiados,
+                             TipoMensaje::Incidencia);
     marcosSeleccionados_.clear();
-    if (lineas.size() > 2) {
-        interaccion_.mensaje(TextosPlantillas::kDemasiados, TipoMensaje::Incidencia);
-        seleccionValida_ = false;
-    } else if (lineas.empty()) {
-        interaccion_.mensaje(TextosPlantillas::kNinguno, TipoMensaje::Incidencia);
-        seleccionValida_ = false;
-    }
     for (std::size_t linea : lineas)
         marcosSeleccionados_ += Izquierda(lineas_[linea] + std::string(kAnchoCodigoMarco, ' '), kAnchoCodigoMarco);
 }

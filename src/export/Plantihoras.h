@@ -31,6 +31,17 @@ struct MarcoHorario {
 // The frames of a Séneca document, in document order.
 std::vector<MarcoHorario> LeerMarcos(const DocumentoXml& doc);
 
+// Whether a school with this many frames chooses them in the dialog; with fewer, its one frame is used.
+inline bool HayQueElegirMarcos(std::size_t marcos)
+{
+    return marcos >= 2;
+}
+// Whether this many chosen frames make a valid choice: one or two.
+inline bool EleccionDeMarcosValida(std::size_t elegidos)
+{
+    return elegidos >= 1 && elegidos <= 2;
+}
+
 // The logic of the time-frame dialog (TPlantillas), without any window: one instance serves one
 // showing. FormActivate() when it becomes active, ListBox2Click() on a click in the frame list,
 // FormClose() with the selected lines when it closes (by "Continuar" or the close box).

@@ -103,6 +103,19 @@ TEST(Plantillas, AlCerrarDevuelveLosMarcosEnElOrdenDeLaLista)
     }
 }
 
+// The same rule answers the dialog and the command's check of --marcos.
+TEST(Plantillas, SeEligeConDosMarcosOMasYSeAdmitenUnoODos)
+{
+    const struct {
+        std::size_t cuantos;
+        bool hayQueElegir, valida;
+    } casos[] = {{0, false, false}, {1, false, true}, {2, true, true}, {3, true, false}, {7, true, false}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(HayQueElegirMarcos(c.cuantos), c.hayQueElegir) << c.cuantos;
+        EXPECT_EQ(EleccionDeMarcosValida(c.cuantos), c.valida) << c.cuantos;
+    }
+}
+
 TEST(Plantillas, LosValoresSeTomanSinQuitarBlancos)
 {
     Dialogo d(SeccionXml("JORNADAS_ESCOLARES", {RegistroXml({" A1 ", " Mañana ", "d1", "d2"}),

@@ -38,11 +38,57 @@ TEST(Orden, UsageAndVersion)
                                                                   {"importar"},
                                                                   {"ver"},
                                                                   {"niveles"},
-                                                                  {"niveles", "--seneca", "a.xml", "b"}}) {
+                                                                  {"niveles", "--seneca", "a.xml", "b"},
+                                                                  {"exportar", "--seneca=a.xml"},
+                                                                  {"importar", "--seneca=a.xml", "--no-recuperar"},
+                                                                  {"ver", "A.DBF", "--dir"},
+                                                                  {"ver", "A.DBF", "B.DBF"}}) {
         const Salida s = Transzentar(tmp, args);
         EXPECT_EQ(s.estado, 2) << s.errores;
         EXPECT_NE(s.errores.find("Uso:"), std::string::npos);
     }
+}
+
+TEST(Orden, LosErroresDeUsoDicenQueFalla)
+{
+    CarpetaTemporal tmp;
+    const struct {
+        std::vector<std::string> args;
+        std::string mensaje;
+    } casos[] = {
+        {{"exportar", "--seneca", "a.xml"}, "exportar necesita --seneca y --planificacion."},
+        {{"niveles", "--dir", "q"}, "niveles necesita --seneca."},
+        {{"exportar", "--no-recuperar=si"}, "La opción --no-recuperar no lleva valor."},
+        {{"importar", "--seneca"}, "Falta el valor de la opción --seneca."},
+        {{"importar", "--salida=x", "--seneca", "a.xml"}, "Opción desconocida: --salida."},
+        {{"importar", "--seneca", "a.xml", "b.xml"}, "Argumento inesperado: b.xml."},
+        {{"ver"}, "ver necesita el nombre de una tabla."},
+        {{"listar"}, "Orden desconocida: listar."},
+    };
+    for (const auto& c : casos) {
+        const Salida s = Transzentar(tmp, c.args);
+        EXPECT_EQ(s.estado, 2) << c.mensaje;
+        EXPECT_EQ(s.errores.rfind(c.mensaje + "\n\nUso:\n", 0), 0u) << s.errores;
+    }
+}
+
+// "--opcion=valor" is read as "--opcion valor", also when the value holds '='.
+TEST(Orden, AceptaLasOpcionesConIgual)
+{
+    CarpetaTemporal tmp;
+    fs::create_directories(tmp / "a=b");
+    const Salida s =
+        Transzentar(tmp, {"exportar", "--dir=" + (tmp / "a=b").string(), "--seneca=" + kCentro + "seneca.xml",
+                          "--planificacion=" + kCentro + "planificacion.xml",
+                          "--niveles=" + kCentro + "niveles.csv", "--no-recuperar"});
+    ASSERT_EQ(s.estado, 0) << s.errores;
+    EXPECT_TRUE(fs::exists(tmp / "a=b" / "GRUPOST.DBF"));
+    const Salida marcos =
+        Transzentar(tmp, {"exportar", "--dir", (tmp / "a=b").string(), "--seneca", kDosMarcos + "seneca.xml",
+                          "--planificacion", kDosMarcos + "planificacion.xml", "--niveles",
+                          kDosMarcos + "niveles.csv", "--marcos=J9"});
+    EXPECT_EQ(marcos.estado, 3);
+    EXPECT_NE(marcos.errores.find("«J9» no existe"), std::string::npos) << marcos.errores;
 }
 
 TEST(Orden, ColocarExplicaSuUso)

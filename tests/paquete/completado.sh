@@ -41,6 +41,9 @@ QTEMP=$tmp/otra comprobar "SOLUC.DBF" ver ""
 HOME=$tmp/home QTEMP= comprobar "PERIODOS.DBF" ver ""
 comprobar "$tmp/otra" importar --dir "$tmp/ot"
 comprobar "$tmp/QTEMP/notas.txt" exportar --seneca "$tmp/QTEMP/n"
+comprobar "$tmp/QTEMP/notas.txt" exportar --seneca = "$tmp/QTEMP/n"
+comprobar "$tmp/otra" importar --dir = "$tmp/ot"
+comprobar "PROFT.DBF" ver --dir = "$tmp/QTEMP" P
 
 [ "$fallos" -eq 0 ] && echo "Completado: todo bien"
 exit "$fallos"
