@@ -1,42 +1,17 @@
 #include "comun/Error.h"
 #include "data/Tabla.h"
+#include "export/AbreviaturasEnUso.h"
 #include "export/Exportacion.h"
 #include "export/InformeExportacion.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
 #include <string>
-#include <unordered_set>
 
 namespace {
 
-// The text with every small letter of Windows-1252 turned into its capital, accented ones included.
-std::string SinCaso(std::string texto)
-{
-    for (char& c : texto) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
-            c = static_cast<char>(byte - 0x20);
-        else if (byte == 0x9A || byte == 0x9C || byte == 0x9E) // š œ ž
-            c = static_cast<char>(byte - 0x10);
-        else if (byte == 0xFF) // ÿ
-            c = static_cast<char>(0x9F);
-    }
-    return texto;
-}
-
-// Abbreviations handed out in this run; a group abbreviation must not repeat, whatever its case.
-class ListaAbreviaturas {
-public:
-    bool contiene(const std::string& abrev) const { return usadas_.count(SinCaso(abrev)) > 0; }
-    void agregar(const std::string& abrev) { usadas_.insert(SinCaso(abrev)); }
-
-private:
-    std::unordered_set<std::string> usadas_; // in capitals
-};
-
 // The base itself when free; otherwise the base with its last letter moved on from A until free.
-std::string AbreviaturaLibre(const std::string& base, const ListaAbreviaturas& lista)
+std::string AbreviaturaLibre(const std::string& base, const AbreviaturasEnUso& lista)
 {
     if (!lista.contiene(base)) return base;
     std::string abrev = base;
@@ -54,7 +29,7 @@ void ExportarGrupos(ContextoExportacion& ctx)
 {
     Tabla cursos = Tabla::abrir(ctx.carpeta, "CURSOST");
     Tabla grupos = Tabla::rehacer(ctx.carpeta, "GRUPOST", CamposGrupost());
-    ListaAbreviaturas abreviaturas;
+    AbreviaturasEnUso abreviaturas;
 
     for (const NodoXml& registro : ctx.docSeneca.registros("UNIDADES")) {
         if (registro.numDatos() < 2) {
@@ -74,7 +49,7 @@ void ExportarGrupos(ContextoExportacion& ctx)
 
         const std::string base = Izquierda(nivel, 5) + Izquierda(curso, 1) + "A";
         const std::string abrev = AbreviaturaLibre(base, abreviaturas);
-        abreviaturas.agregar(abrev);
+        abreviaturas.anotar(abrev);
 
         if (nivel.empty())
             ctx.informe.anotar(Incidencia::GrupoSinNivel, DescribirRegistro(ctx.docSeneca, "UNIDADES", registro) +

@@ -138,6 +138,20 @@ std::string Mayusculas(std::string texto)
     return texto;
 }
 
+std::string MayusculasAnsi(std::string texto)
+{
+    for (char& c : texto) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
+            c = static_cast<char>(byte - 0x20);
+        else if (byte == 0x9A || byte == 0x9C || byte == 0x9E) // š œ ž
+            c = static_cast<char>(byte - 0x10);
+        else if (byte == 0xFF) // ÿ
+            c = static_cast<char>(0x9F);
+    }
+    return texto;
+}
+
 bool IgualesSinMayusculas(std::string_view a, std::string_view b)
 {
     const auto mayuscula = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
