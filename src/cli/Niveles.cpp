@@ -20,13 +20,6 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-int AnchoDe(std::string_view campo)
-{
-    for (const Campo& c : CamposCursosT())
-        if (c.nombre == campo) return c.ancho;
-    throw Error("CURSOST no tiene el campo " + std::string(campo) + ".");
-}
-
 // The lines of the file as Windows-1252 text.
 std::vector<std::string> LineasAnsi(const fs::path& fichero)
 {
@@ -59,7 +52,7 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
         return "Línea " + std::to_string(numero) + " del fichero de niveles " + fichero.string() + ": ";
     };
     const auto comprobarAncho = [&](int numero, std::string_view campo, const std::string& valor) {
-        const int ancho = AnchoDe(campo);
+        const int ancho = AnchoDe(CamposCursosT(), campo);
         if (valor.size() > static_cast<std::size_t>(ancho))
             throw Error(enLinea(numero) + "el " + std::string(campo) + " «" + AnsiAUtf8(valor) + "» tiene " +
                         std::to_string(valor.size()) + " caracteres y el campo solo admite " +
@@ -100,7 +93,7 @@ int OrdenNiveles(const Opciones& opciones)
     for (const NodoXml& curso : seneca.registros("CURSOS_DEL_CENTRO")) {
         if (curso.numDatos() < 2) continue;
         const std::string clave = curso.valor(1);
-        const auto guardado = guardados.find(Izquierda(clave, AnchoDe("CLAVE")));
+        const auto guardado = guardados.find(Izquierda(clave, AnchoDe(CamposCursosT(), "CLAVE")));
         const InteraccionOrden::NivelCurso dato =
             guardado != guardados.end() ? guardado->second : InteraccionOrden::NivelCurso{};
         for (const std::string& valor : {clave, dato.nivel, dato.curso})

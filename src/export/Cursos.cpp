@@ -8,9 +8,6 @@ namespace {
 
 constexpr const char* kCursosT = "CURSOST";
 constexpr const char* kCursosT2 = "CURSOST2";
-// Typed levels and course numbers are cut to the widths of NIVEL and CURSO in CamposCursosT().
-constexpr int kAnchoNivel = 5;
-constexpr int kAnchoCurso = 3;
 
 // Blanks and control characters around a level or course number do not count as a value.
 std::string QuitaControles(const std::string& texto)
@@ -47,7 +44,7 @@ void Cerrar(std::optional<Tabla>& tabla)
 // there as text, or a failure halfway would leave the user's levels half-updated.
 void ComprobarCampos(const Tabla& tabla)
 {
-    for (const Campo& esperado : CamposCursos()) {
+    for (const Campo& esperado : CamposCursosT()) {
         bool hallado = false;
         for (const Campo& campo : tabla.campos())
             if (campo.nombre == esperado.nombre && campo.tipo == 'C') hallado = true;
@@ -58,11 +55,6 @@ void ComprobarCampos(const Tabla& tabla)
 }
 
 } // namespace
-
-std::vector<Campo> CamposCursos()
-{
-    return CamposCursosT();
-}
 
 void ComprobarCursosT2(const std::filesystem::path& carpeta)
 {
@@ -125,13 +117,13 @@ const ControlCursos::Fila& ControlCursos::fila(std::size_t indice) const
 
 void ControlCursos::fijarNivel(std::size_t indice, std::string_view nivel)
 {
-    filas_.at(indice).nivel = Izquierda(std::string(nivel), kAnchoNivel);
+    filas_.at(indice).nivel = Izquierda(std::string(nivel), AnchoDe(CamposCursosT(), "NIVEL"));
     guardarEnCursos(indice);
 }
 
 void ControlCursos::fijarCurso(std::size_t indice, std::string_view curso)
 {
-    filas_.at(indice).curso = Izquierda(std::string(curso), kAnchoCurso);
+    filas_.at(indice).curso = Izquierda(std::string(curso), AnchoDe(CamposCursosT(), "CURSO"));
     guardarEnCursos(indice);
 }
 
@@ -205,7 +197,7 @@ void ControlCursos::guardarCursosT2()
     // All edits happen in memory and reach the disk in one replacement at cerrar(), so the user's
     // earlier levels are never left half-updated.
     Tabla cursosT2 = Tabla::existe(carpeta_, kCursosT2) ? Tabla::abrir(carpeta_, kCursosT2, Acceso::Exclusivo)
-                                                        : Tabla::rehacer(carpeta_, kCursosT2, CamposCursos());
+                                                        : Tabla::rehacer(carpeta_, kCursosT2, CamposCursosT());
     ComprobarCampos(cursosT2);
     Tabla& cursosT = Abierta(cursosT_);
     for (cursosT.primero(); !cursosT.fin(); cursosT.siguiente()) {
@@ -215,7 +207,7 @@ void ControlCursos::guardarCursosT2()
             cursosT2.fijar("CURSO", cursosT.texto("CURSO"));
         } else {
             cursosT2.agregar();
-            for (const Campo& campo : CamposCursos())
+            for (const Campo& campo : CamposCursosT())
                 cursosT2.fijar(campo.nombre, cursosT.texto(campo.nombre));
         }
         cursosT2.grabar();

@@ -1,6 +1,7 @@
 #pragma once
 #include "comun/Interaccion.h"
 #include "data/Tabla.h"
+#include "export/TablasTrabajo.h" // the layout of CURSOST and CURSOST2
 
 #include <filesystem>
 #include <optional>
@@ -8,10 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// The six fields of CURSOST, and of CURSOST2, which keeps the levels of earlier exports.
-std::vector<Campo> CamposCursos();
-
-// Throws Error when CURSOST2 exists but is damaged or lacks a text field of CamposCursos(): the levels
+// Throws Error when CURSOST2 exists but is damaged or lacks a text field of CamposCursosT(): the levels
 // it keeps could then be neither recovered nor saved.
 void ComprobarCursosT2(const std::filesystem::path& carpeta);
 

@@ -4,7 +4,7 @@
 
 bool ExportarCursos(ContextoExportacion& ctx)
 {
-    Tabla cursos = Tabla::rehacer(ctx.carpeta, "CURSOST", CamposCursos());
+    Tabla cursos = Tabla::rehacer(ctx.carpeta, "CURSOST", CamposCursosT());
     for (const NodoXml& registro : ctx.docSeneca.registros("CURSOS_DEL_CENTRO")) {
         if (registro.numDatos() < 2) {
             AnotarIncompleto(ctx, "CURSOS_DEL_CENTRO", registro);

@@ -1,5 +1,14 @@
 #include "export/TablasTrabajo.h"
 
+#include "comun/Error.h"
+
+int AnchoDe(const std::vector<Campo>& campos, std::string_view campo)
+{
+    for (const Campo& c : campos)
+        if (c.nombre == campo) return c.ancho;
+    throw Error("La estructura de tabla no tiene el campo " + std::string(campo) + ".");
+}
+
 const std::vector<Campo>& CamposPeriodos()
 {
     static const std::vector<Campo> campos = {

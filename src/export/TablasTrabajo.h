@@ -1,10 +1,14 @@
 #pragma once
 #include "data/Tabla.h"
 
+#include <string_view>
 #include <vector>
 
 // The fields of each working table the export writes, in the order it writes them. Whatever prepares such
 // a table (the tests, the benchmarks) takes the same list, so each layout is written down once.
+
+// The width of the named field of a layout; throws Error when the layout has no such field.
+int AnchoDe(const std::vector<Campo>& campos, std::string_view campo);
 
 // PERIODOS: the academic year and its first and last days.
 const std::vector<Campo>& CamposPeriodos();

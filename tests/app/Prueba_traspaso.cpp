@@ -94,7 +94,7 @@ Contestador::Accion Final(const QString& detalle, const QStringList& ver, const 
 
 void EscribirCursosT2(const fs::path& carpeta, const std::vector<std::array<const char*, 3>>& filas)
 {
-    Tabla t = Tabla::crear(carpeta, "CURSOST2", CamposCursos());
+    Tabla t = Tabla::crear(carpeta, "CURSOST2", CamposCursosT());
     for (const auto& [clave, nivel, curso] : filas) {
         t.agregar();
         t.fijar("CLAVE", clave);

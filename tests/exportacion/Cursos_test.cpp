@@ -22,7 +22,7 @@ std::string Cursos(const std::vector<std::string>& registros)
 // A courses table; rows given as ABREV, TURNO, NIVEL, CURSO, CLAVE, ESTUD (UTF-8).
 void CrearTabla(const fs::path& carpeta, const std::string& nombre, const Filas& filas)
 {
-    CrearTablaPrueba(carpeta, nombre, CamposCursos(), filas);
+    CrearTablaPrueba(carpeta, nombre, CamposCursosT(), filas);
 }
 
 void Rellenar(ControlCursos& cursos, std::size_t fila, const std::string& nivel, const std::string& curso)
@@ -47,6 +47,15 @@ TEST(ExportarCursos, WritesOneRowPerCourseRecord)
     EXPECT_EQ(FilasTabla(entorno.carpeta.ruta(), "CURSOST"),
               (Filas{{"", "", "", "", "6001", "1º de E.S.O."}, {"", "", "", "", "6003", std::string(80, 'x')}}));
     EXPECT_FALSE(Tabla::existe(entorno.carpeta.ruta(), "CURSOST2")); // closing the window checks nothing
+}
+
+// The dialog, the command's levels file and the grid cut levels and course numbers to these widths.
+TEST(ExportarCursos, LosAnchosSeLeenDeLaEstructuraDeLaTabla)
+{
+    EXPECT_EQ(AnchoDe(CamposCursosT(), "NIVEL"), 5);
+    EXPECT_EQ(AnchoDe(CamposCursosT(), "CURSO"), 3);
+    EXPECT_EQ(AnchoDe(CamposCursosT(), "CLAVE"), 10);
+    EXPECT_THROW(AnchoDe(CamposCursosT(), "GRUPO"), Error);
 }
 
 TEST(ExportarCursos, ShowsTheDialogAgainUntilEveryCourseIsComplete)
