@@ -99,14 +99,16 @@ Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::strin
             opciones.valores[nombre] = args[++i];
         }
     }
-    std::vector<std::string> faltan;
+    // Should one be missing, the message names them all.
+    std::vector<std::string> obligatorias;
     for (const Opcion& o : orden.opciones)
-        if (o.obligatoria) faltan.emplace_back(o.nombre);
-    if (std::all_of(faltan.begin(), faltan.end(), [&](const std::string& o) { return opciones.tiene(o); }))
+        if (o.obligatoria) obligatorias.emplace_back(o.nombre);
+    if (std::all_of(obligatorias.begin(), obligatorias.end(),
+                    [&](const std::string& o) { return opciones.tiene(o); }))
         return opciones;
     std::string lista;
-    for (std::size_t i = 0; i < faltan.size(); ++i)
-        lista += (i == 0 ? "" : i + 1 == faltan.size() ? " y " : ", ") + faltan[i];
+    for (std::size_t i = 0; i < obligatorias.size(); ++i)
+        lista += (i == 0 ? "" : i + 1 == obligatorias.size() ? " y " : ", ") + obligatorias[i];
     throw ErrorUso{std::string(orden.nombre) + " necesita " + lista + "."};
 }
 
