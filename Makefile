@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build test demo paquete fuzz clean
+.PHONY: deps build test demo paquete fuzz lint clean
 
 deps:
 	@./scripts/install-deps
@@ -32,6 +32,11 @@ demo: deps
 # The Debian package of this build, in the build folder.
 paquete: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The static checks of .clang-tidy over the programs' sources; not part of make test, as it takes minutes.
+lint: build
+	@./scripts/install-deps clang-tidy
+	@run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '^$(CURDIR)/(src|tools)/'
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-fuzz

@@ -119,7 +119,7 @@ public:
         for (const bool repetirDia : {false, true})
             for (const auto& [dia, numeros] : tramos_) {
                 if (!repetirDia && diasUsados.contains(dia)) continue;
-                for (std::size_t i = 0; i + horas <= numeros.size(); ++i)
+                for (std::size_t i = 0; i + static_cast<std::size_t>(horas) <= numeros.size(); ++i)
                     if (libre(a, dia, numeros, i, horas)) {
                         ocupar(a, dia, numeros, i, horas);
                         diasUsados.insert(dia);
@@ -139,7 +139,7 @@ private:
     bool libre(const Asignacion& a, int dia, const std::vector<int>& numeros, std::size_t i, int horas) const
     {
         for (int h = 0; h < horas; ++h) {
-            const int hora = numeros[i + h];
+            const int hora = numeros[i + static_cast<std::size_t>(h)];
             if (hora != numeros[i] + h || profesoresOcupados_.contains({a.cprof, dia, hora})) return false;
             if (!a.cgrup.empty() && gruposOcupados_.contains({a.cgrup, dia, hora})) return false;
         }
@@ -198,8 +198,9 @@ void Agregar32(std::string& b, std::uint32_t v)
 
 std::string Justificar(const std::string& valor, const CampoDbf& campo)
 {
-    const std::string cortado = valor.substr(0, campo.ancho);
-    const std::string relleno(campo.ancho - cortado.size(), ' ');
+    const auto ancho = static_cast<std::size_t>(campo.ancho);
+    const std::string cortado = valor.substr(0, ancho);
+    const std::string relleno(ancho - cortado.size(), ' ');
     return campo.tipo == 'N' ? relleno + cortado : cortado + relleno;
 }
 

@@ -60,8 +60,9 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
     };
     std::map<std::string, InteraccionOrden::NivelCurso> niveles;
     const std::vector<std::string> lineas = LineasAnsi(fichero);
-    for (int numero = 1; numero <= static_cast<int>(lineas.size()); ++numero) {
-        const std::string& linea = lineas[numero - 1];
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        const int numero = static_cast<int>(i) + 1;
+        const std::string& linea = lineas[i];
         if (QuitaBlancos(linea).empty() || (numero == 1 && Mayusculas(linea).starts_with("CLAVE;NIVEL;CURSO")))
             continue;
         const std::vector<std::string> campos = Partir(linea, ';');
@@ -86,8 +87,9 @@ int OrdenNiveles(const Opciones& opciones)
     if (Tabla::existe(carpeta, "CURSOST2")) {
         Tabla cursost2 = Tabla::abrir(carpeta, "CURSOST2", Acceso::Compartido);
         for (cursost2.primero(); !cursost2.fin(); cursost2.siguiente())
-            guardados.try_emplace(cursost2.texto("CLAVE"), QuitaBlancos(cursost2.texto("NIVEL")),
-                                  QuitaBlancos(cursost2.texto("CURSO")));
+            guardados.try_emplace(cursost2.texto("CLAVE"),
+                                  InteraccionOrden::NivelCurso{QuitaBlancos(cursost2.texto("NIVEL")),
+                                                               QuitaBlancos(cursost2.texto("CURSO"))});
     }
     std::string salida = "CLAVE;NIVEL;CURSO;ESTUDIOS\n";
     for (const NodoXml& curso : seneca.registros("CURSOS_DEL_CENTRO")) {

@@ -201,7 +201,8 @@ std::string FechaHora(std::string_view bytes)
 std::string Moneda(std::string_view bytes)
 {
     const auto valor = static_cast<std::int64_t>(Le64(bytes.data()));
-    const std::uint64_t absoluto = valor < 0 ? 0 - static_cast<std::uint64_t>(valor) : valor;
+    const std::uint64_t absoluto =
+        valor < 0 ? 0 - static_cast<std::uint64_t>(valor) : static_cast<std::uint64_t>(valor);
     std::string texto = (valor < 0 ? "-" : "") + std::to_string(absoluto / 10000);
     if (const auto fraccion = absoluto % 10000; fraccion != 0) {
         char decimales[8];
@@ -321,7 +322,7 @@ EstructuraDbf LeerEstructura(std::string_view fichero, const std::string& tabla,
         if (campo.campo.ancho == 0) Danada(donde, "el campo " + AnsiAUtf8(campo.campo.nombre) + " tiene ancho 0");
         campo.clase = ClaseDe(campo.campo.tipo, campo.campo.ancho, nivel7);
         campo.desplazamiento = desplazamiento;
-        desplazamiento += campo.campo.ancho;
+        desplazamiento += static_cast<std::size_t>(campo.campo.ancho);
         estructura.campos.push_back(std::move(campo));
         pos += largoDescriptor;
     }
@@ -385,7 +386,7 @@ EstructuraDbf EstructuraNivel7(const std::vector<Campo>& campos, const std::stri
             noValido(std::string("el tipo '") + campo.tipo + "' no se puede crear");
         }
         CampoDbf dbf{campo, ClaseDe(campo.tipo, campo.ancho, true), desplazamiento};
-        desplazamiento += campo.ancho;
+        desplazamiento += static_cast<std::size_t>(campo.ancho);
         estructura.campos.push_back(std::move(dbf));
     }
     const std::size_t largoCabecera = kCabeceraNivel7 + kDescriptorNivel7 * campos.size() + 1;
@@ -402,7 +403,7 @@ EstructuraDbf EstructuraNivel7(const std::vector<Campo>& campos, const std::stri
     std::memcpy(&cabecera[32], kNombreControlador, sizeof kNombreControlador - 1);
     char* d = &cabecera[kCabeceraNivel7];
     for (const CampoDbf& campo : estructura.campos) {
-        std::memcpy(d, campo.campo.nombre.data(), campo.campo.nombre.size());
+        std::copy(campo.campo.nombre.begin(), campo.campo.nombre.end(), d); // the rest of the name stays zero
         d[32] = campo.campo.tipo;
         d[33] = static_cast<char>(campo.campo.ancho);
         d[34] = static_cast<char>(campo.campo.decimales);

@@ -464,10 +464,10 @@ std::size_t Tabla::numRegistros() const
         if (t.filtroIndexado()) {
             if (const std::vector<std::size_t>* lista = t.filasFiltro())
                 for (const std::size_t i : *lista)
-                    cuenta += t.fila(i)[0] != kBorrado ? 1 : 0;
+                    if (t.fila(i)[0] != kBorrado) ++cuenta;
         } else {
             for (std::size_t i = 0; i < t.numFilas; ++i)
-                cuenta += t.visible(i) ? 1 : 0;
+                if (t.visible(i)) ++cuenta;
         }
         t.visibles = cuenta;
     }

@@ -52,7 +52,7 @@ void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carp
 {
     // The academic year stands as datos of one of the first two section groups.
     const std::vector<NodoXml> secciones = docSeneca.secciones();
-    if (std::none_of(secciones.begin(), secciones.begin() + std::min<std::size_t>(2, secciones.size()),
+    if (std::none_of(secciones.begin(), secciones.begin() + std::min<std::ptrdiff_t>(2, std::ssize(secciones)),
                      [](const NodoXml& grupo) { return grupo.numDatos() >= 2; }))
         throw Error("El fichero " + docSeneca.ruta().string() +
                     " no contiene el año académico: ninguno de sus dos primeros grupos de datos tiene al menos 2 "

@@ -105,13 +105,12 @@ std::string Derecha(std::string texto, int n)
 
 std::string SoloMayusculas(std::string texto)
 {
-    std::string resultado;
-    for (char c : texto)
-        if (c >= 'A' && c <= 'Z') resultado += c;
-    return resultado;
+    std::erase_if(texto, [](char c) { return c < 'A' || c > 'Z'; });
+    return texto;
 }
 
-std::string Iniciales(std::string texto)
+// The text helpers take their text by value, even where a reference would do (here and in SumaDigitos).
+std::string Iniciales(std::string texto) // NOLINT(performance-unnecessary-value-param)
 {
     std::string resultado;
     for (std::size_t p = 0; p + 1 < texto.size(); ++p)
@@ -119,7 +118,7 @@ std::string Iniciales(std::string texto)
     return resultado;
 }
 
-std::string SumaDigitos(std::string texto)
+std::string SumaDigitos(std::string texto) // NOLINT(performance-unnecessary-value-param)
 {
     long long suma = 0;
     for (char c : texto) {
