@@ -375,7 +375,7 @@ std::size_t NodoXml::numDatos() const
 {
     std::size_t cuenta = 0;
     for (const xmlNode* hijo = nodo_ != nullptr ? nodo_->children : nullptr; hijo != nullptr; hijo = hijo->next)
-        cuenta += EsDato(hijo) ? 1 : 0;
+        if (EsDato(hijo)) ++cuenta;
     return cuenta;
 }
 
