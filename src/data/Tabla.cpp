@@ -479,7 +479,7 @@ std::size_t Tabla::numBorrados() const
     const Impl& t = Abierta(impl_);
     std::size_t cuenta = 0;
     for (std::size_t i = 0; i < t.numFilas; ++i)
-        cuenta += t.fila(i)[0] == kBorrado ? 1 : 0;
+        if (t.fila(i)[0] == kBorrado) ++cuenta;
     return cuenta;
 }
 

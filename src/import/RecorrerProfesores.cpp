@@ -26,7 +26,7 @@ void RecorrerProfesores(ContextoImportacion& ctx, NodoXml seccion, std::string_v
 
         ctx.soluc.quitarFiltro();
         ctx.soluc.filtrar("PROF", ctx.proft.texto("ABREV"));
-        int celdas = 0;
+        std::size_t celdas = 0;
         for (; !ctx.soluc.fin(); ctx.soluc.siguiente())
             if (EsDelTipo(ctx, tipo)) ++celdas;
         profesor.fijarAtributo("registros", std::to_string(celdas));
