@@ -80,8 +80,8 @@ void ModeloCursos::recargar()
 
 int ModeloCursos::ancho(int columna)
 {
-    static const int anchos[NumColumnas] = {10, 80, 5, 3};
-    return anchos[columna];
+    static const char* const campos[NumColumnas] = {"CLAVE", "ESTUD", "NIVEL", "CURSO"};
+    return AnchoDe(CamposCursosT(), campos[columna]);
 }
 
 int ModeloCursos::anchoVisible(int columna)

@@ -163,9 +163,10 @@ void TControlCursos::construir()
     cabecera->setFixedHeight(2 * QFontMetrics(negrita).height() + 8);
     const int letra = rejilla_->fontMetrics().averageCharWidth();
     for (int columna = 0; columna < ModeloCursos::NumColumnas; ++columna) {
-        const int titulo =
+        const int cabeceraColumna =
             QFontMetrics(negrita).horizontalAdvance(modelo_->headerData(columna, Qt::Horizontal).toString());
-        rejilla_->setColumnWidth(columna, std::max(ModeloCursos::anchoVisible(columna) * letra, titulo) + 14);
+        rejilla_->setColumnWidth(columna,
+                                 std::max(ModeloCursos::anchoVisible(columna) * letra, cabeceraColumna) + 14);
     }
     // The studies take what the other columns leave, so the grid never scrolls sideways.
     cabecera->setSectionResizeMode(ModeloCursos::Estudios, QHeaderView::Stretch);
