@@ -69,6 +69,7 @@ void InteraccionQt::caja(const std::string& texto, const std::string& detalle,
     caja.setTextFormat(Qt::PlainText);
     caja.setInformativeText(Texto(detalle));
     std::vector<std::pair<QAbstractButton*, fs::path>> botones;
+    botones.reserve(ver.size());
     for (const auto& [rotulo, fichero] : ver)
         botones.emplace_back(caja.addButton(rotulo, QMessageBox::ActionRole), fichero);
     caja.setDefaultButton(QMessageBox::Ok);
@@ -179,7 +180,7 @@ int InteraccionQt::ejecutarModal(QDialog& dialogo)
     const bool ocupado = nivelOcupado_ > 0;
     if (ocupado) QApplication::setOverrideCursor(Qt::ArrowCursor);
     PrepararDialogo(dialogo, ventana_);
-    abiertos_.push_back(&dialogo);
+    abiertos_.emplace_back(&dialogo);
     const int resultado = dialogo.exec();
     abiertos_.pop_back();
     if (ocupado) QApplication::restoreOverrideCursor();

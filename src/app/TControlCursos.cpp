@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The grid: the Enter key moves to the next column, from the last column to the next row's level.
@@ -139,7 +141,7 @@ void TControlCursos::construir()
     rejilla_->setObjectName("CursosTDBGrid");
     rejilla_->setGeometry(3, 56, 454, 433);
     modelo_ = new ModeloCursos(
-        cursos_, [this](std::exception_ptr error) { fallo(error); }, this);
+        cursos_, [this](std::exception_ptr error) { fallo(std::move(error)); }, this);
     rejilla_->setModel(modelo_);
     rejilla_->setItemDelegate(new DelegadoCursos(rejilla));
     rejilla_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -391,7 +393,7 @@ void TControlCursos::protegido(const std::function<void()>& accion)
 
 void TControlCursos::fallo(std::exception_ptr error)
 {
-    if (!error_) error_ = error;
+    if (!error_) error_ = std::move(error);
     terminado_ = true;
     QDialog::reject();
 }
