@@ -104,6 +104,7 @@ std::vector<std::vector<std::string>> LeerFilas(const std::filesystem::path& car
     Tabla t = Tabla::abrir(carpeta, tabla, Acceso::Compartido);
     for (t.primero(); !t.fin(); t.siguiente()) {
         std::vector<std::string> fila;
+        fila.reserve(campos.size());
         for (const char* campo : campos)
             fila.push_back(t.tieneCampo(campo) ? AnsiAUtf8(t.texto(campo)) : std::string());
         filas.push_back(std::move(fila));

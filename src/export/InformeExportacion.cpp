@@ -75,6 +75,7 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
     for (const auto& tramo : LeerFilas(ctx.carpeta, "DIASHORAST", {"MARCOXML", "MARCO", "DIA"}))
         if (tramo[2] == "1") ++marcos[{tramo[0], tramo[1]}];
     std::vector<std::vector<std::string>> filasMarcos;
+    filasMarcos.reserve(marcos.size());
     for (const auto& [marco, tramos] : marcos)
         filasMarcos.push_back({marco.first, marco.second, std::to_string(tramos)});
     pagina.tabla({"Marco Horario", "MARCO", "Tramos por día"}, filasMarcos);
