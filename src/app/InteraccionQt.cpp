@@ -63,7 +63,6 @@ void InteraccionQt::caja(const std::string& texto, const std::string& detalle,
                          const std::vector<std::pair<QString, fs::path>>& ver)
 {
     comprobarAbandono();
-    mensajes_.push_back(QString::fromStdString(texto));
     emit mensajeAMostrar();
     QMessageBox caja(QMessageBox::NoIcon, kTituloAplicacion, Texto(texto), QMessageBox::Ok, encima());
     caja.setTextFormat(Qt::PlainText);

@@ -44,8 +44,6 @@ public:
     // cancelled with nothing), without showing them.
     void fijarSiguienteRespuesta(bool aceptar);
     void fijarSiguienteFichero(std::optional<std::filesystem::path> fichero);
-    // Every message shown, in order (UTF-8).
-    const std::vector<QString>& mensajesMostrados() const { return mensajes_; }
 
     // Runs a modal dialog with the normal cursor, ending it early if the run is abandoned.
     int ejecutarModal(QDialog& dialogo);
@@ -70,5 +68,4 @@ private:
     std::vector<QPointer<QDialog>> abiertos_;
     std::deque<bool> respuestas_;
     std::deque<std::optional<std::filesystem::path>> ficheros_;
-    std::vector<QString> mensajes_;
 };

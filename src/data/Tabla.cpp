@@ -650,8 +650,3 @@ void Tabla::cerrar()
     }
     t.liberar();
 }
-
-bool Tabla::abierta() const
-{
-    return impl_ && impl_->abierta;
-}

@@ -107,7 +107,6 @@ public:
 
     // Writes pending changes and releases the table; throws when the file cannot be written.
     void cerrar();
-    bool abierta() const;
 
 private:
     struct Impl;
