@@ -52,7 +52,7 @@ void InteraccionQt::mensaje(const std::string& texto, TipoMensaje)
 void InteraccionQt::mensajeFinal(const std::string& texto, const std::string& detalle)
 {
     // The caller of the integrated mode sees the messages exactly as they always were.
-    if (sesion_.modoIntegrado == 2) return caja(texto, {});
+    if (sesion_.integrado()) return caja(texto, {});
     std::vector<std::pair<QString, fs::path>> ver;
     if (!sesion_.informe.informe.empty()) ver.emplace_back("Ver informe", sesion_.informe.informe);
     if (!sesion_.informe.horarios.empty()) ver.emplace_back("Ver horarios", sesion_.informe.horarios);

@@ -139,7 +139,7 @@ void TMForm::showEvent(QShowEvent* evento)
     QWidget::showEvent(evento);
     if (mostrado_) return;
     mostrado_ = true;
-    if (sesion_.modoIntegrado != 2) {
+    if (!sesion_.integrado()) {
         if (QScreen* pantalla = screen()) {
             QRect marco = frameGeometry();
             marco.moveCenter(pantalla->availableGeometry().center());
@@ -199,7 +199,7 @@ void TMForm::ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspas
     }
     setProperty("temaAyuda", TemaAyuda::Principal);
     if (!resultado) return;
-    const bool integrado = sesion_.modoIntegrado == 2;
+    const bool integrado = sesion_.integrado();
     switch (*resultado) {
     case FinTraspaso::Completado:
         bExportar_->setEnabled(false);

@@ -13,11 +13,8 @@ void InteraccionOrden::mensaje(const std::string& texto, TipoMensaje tipo)
     case TipoMensaje::Indicacion:
         break; // the files come from the options: nothing to tell
     case TipoMensaje::Incidencia:
-        std::cerr << texto << "\n";
-        break;
     case TipoMensaje::Resultado:
-        // "Proceso finalizado" is the command's own last line, printed once its outputs are named.
-        if (texto != "Proceso finalizado") std::cerr << texto << "\n";
+        std::cerr << texto << "\n";
         break;
     }
 }

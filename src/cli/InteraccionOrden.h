@@ -26,6 +26,8 @@ public:
     const std::vector<ControlCursos::Fila>& cursosIncompletos() const { return incompletos_; }
 
     void mensaje(const std::string& texto, TipoMensaje tipo) override;
+    // "Proceso finalizado" is the command's own last line, printed once its outputs are named.
+    void mensajeFinal(const std::string&, const std::string&) override {}
     bool preguntar(const std::string& titulo, const std::string& texto) override;
     std::optional<std::filesystem::path> elegirFichero(DialogoFichero dialogo) override;
     void mostrarCursos(ControlCursos& cursos) override;

@@ -47,6 +47,6 @@ bool ElegirFicheroExistente(SesionTraspaso& sesion, Interaccion& interaccion, Di
     interaccion.mensaje(fichero.empty() ? "No existe archivo"
                                         : "No existe archivo\n" + RutaTexto(fs::absolute(fichero, fallo)),
                         TipoMensaje::Resultado);
-    if (sesion.modoIntegrado == 2) sesion.resultadoTraspaso = -1;
+    if (sesion.integrado()) sesion.resultadoTraspaso = -1;
     return false;
 }

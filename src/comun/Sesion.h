@@ -18,6 +18,8 @@ struct SesionTraspaso {
     int modoIntegrado = 0;                      // 2 once embedded in the caller's window
     int resultadoTraspaso = 0;                  // 1 completed, -1 missing file (integrated), 0 otherwise
     ResumenInforme informe;                     // of the last completed run
+
+    bool integrado() const { return modoIntegrado == 2; }
 };
 
 // Where a run works and where the program lives.

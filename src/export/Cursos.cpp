@@ -159,7 +159,7 @@ void ControlCursos::BitBtn2Click()
 {
     Cerrar(cursosT_);
     faltanDatos_ = false;
-    marcaSalida_ = "fuera";
+    marcaSalida_ = kMarcaSalidaForzada;
 }
 
 void ControlCursos::cerrarVentana()

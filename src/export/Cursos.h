@@ -23,6 +23,9 @@ inline constexpr const char* kTextoRecuperacion =
 inline constexpr const char* kFaltaDato = "¡Atención! Falta algún Dato";
 } // namespace TextosCursos
 
+// MarcaSalida() after the user forced the exit.
+inline constexpr const char* kMarcaSalidaForzada = "fuera";
+
 // The logic of the level and course dialog (TControlCursos), without any window: one instance
 // serves one showing. A window or the command drives it: FormShow() when it opens, the cell
 // setters while the user types, then one of BitBtn1Click(), BitBtn2Click() or cerrarVentana(); after that
@@ -67,6 +70,7 @@ public:
     bool salidaForzadaVisible() const { return salidaForzadaVisible_; }
     bool FaltanDatos() const { return faltanDatos_; }
     const std::string& MarcaSalida() const { return marcaSalida_; }
+    bool salidaForzada() const { return marcaSalida_ == kMarcaSalidaForzada; }
     // Rows still lacking a level or course number (for the command's report).
     std::vector<Fila> filasIncompletas() const;
 

@@ -26,6 +26,6 @@ bool ExportarCursos(ContextoExportacion& ctx)
             ctx.sesion.dialogoRepetido = true;
             continue;
         }
-        return dialogo.MarcaSalida() != "fuera";
+        return !dialogo.salidaForzada();
     }
 }

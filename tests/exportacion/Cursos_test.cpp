@@ -175,6 +175,7 @@ TEST_F(ControlCursosTest, DecliningRecoveryDeletesTheEarlierLevelsAtOnce)
     EXPECT_TRUE(cursos.salidaForzadaVisible());
     cursos.BitBtn2Click();
     EXPECT_EQ(cursos.MarcaSalida(), "fuera");
+    EXPECT_TRUE(cursos.salidaForzada());
     EXPECT_FALSE(cursos.FaltanDatos());
     EXPECT_FALSE(Tabla::existe(ruta(), "CURSOST2"));
 }
