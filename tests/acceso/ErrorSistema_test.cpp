@@ -66,7 +66,7 @@ TEST(ErrorSistema, LosErroresDeLaBibliotecaLleganEnCastellanoConSusRutas)
     // The reasons are ours; the library's English never reaches the user.
     try {
         fs::create_directories("/proc/no/puede/ser");
-        FAIL() << "create_directories should fail under /proc";
+        FAIL() << "create_directories debía fallar bajo /proc";
     } catch (const fs::filesystem_error& e) {
         const std::string mensaje = MensajeError(e);
         EXPECT_EQ(mensaje.rfind("No se pudo usar /proc/no", 0), 0u) << mensaje;

@@ -96,7 +96,7 @@ void Agregar(Tabla& tabla, const std::vector<std::pair<std::string, std::string>
     tabla.grabar();
 }
 
-TEST(Tabla, WritesDBaseLevel7FieldByField)
+TEST(Tabla, EscribeDBaseNivel7CampoACampo)
 {
     CarpetaTemporal carpeta;
     {
@@ -156,7 +156,7 @@ TEST(Tabla, WritesDBaseLevel7FieldByField)
     EXPECT_EQ(Byte(b, b.size() - 1), 0x1Au);
 }
 
-TEST(Tabla, ReadsBackWhatItWrote)
+TEST(Tabla, LeeLoQueEscribio)
 {
     CarpetaTemporal carpeta;
     {
@@ -195,7 +195,7 @@ TEST(Tabla, ReadsBackWhatItWrote)
     EXPECT_EQ(t.texto("CASIG"), "");
 }
 
-TEST(Tabla, ReadsAHandMadeDBaseIIITable)
+TEST(Tabla, LeeUnaTablaDBaseIIIHechaAMano)
 {
     CarpetaTemporal carpeta;
     const std::vector<Descriptor> campos = {
@@ -224,7 +224,7 @@ TEST(Tabla, ReadsAHandMadeDBaseIIITable)
     EXPECT_TRUE(t.fin());
 }
 
-TEST(Tabla, ReadsFoxProAndLevel7BinaryFields)
+TEST(Tabla, LeeLosCamposBinariosDeFoxProYDelNivel7)
 {
     CarpetaTemporal carpeta;
     // 2024-01-31 is Julian day 2460341; 13:45:10 is 49510000 ms after midnight.
@@ -258,7 +258,7 @@ TEST(Tabla, ReadsFoxProAndLevel7BinaryFields)
     EXPECT_EQ(dobles.texto("AUTO"), "8");
 }
 
-TEST(Tabla, ChangesToAForeignTableKeepItsFormat)
+TEST(Tabla, LosCambiosEnUnaTablaAjenaConservanSuFormato)
 {
     CarpetaTemporal carpeta;
     EscribirFichero(carpeta / "soluc.dbf",
@@ -290,7 +290,7 @@ Tabla TablaDeBusqueda(const fs::path& carpeta)
     return t;
 }
 
-TEST(Tabla, LocateTakesTheFirstRowEqualToEveryValue)
+TEST(Tabla, LocalizarTomaLaPrimeraFilaIgualEnCadaValor)
 {
     struct Caso {
         const char* campos;
@@ -332,7 +332,7 @@ TEST(Tabla, LocateTakesTheFirstRowEqualToEveryValue)
     }
 }
 
-TEST(Tabla, LocateRefusesValuesItCannotCompare)
+TEST(Tabla, LocalizarRechazaLosValoresQueNoPuedeComparar)
 {
     CarpetaTemporal carpeta;
     Tabla t = TablaDeBusqueda(carpeta.ruta());
@@ -344,7 +344,7 @@ TEST(Tabla, LocateRefusesValuesItCannotCompare)
     EXPECT_THROW(t.localizar("ID;NUM", {"r1"}), Error);
 }
 
-TEST(Tabla, FilterKeepsOnlyEqualRowsUntilSwitchedOff)
+TEST(Tabla, ElFiltroDejaSoloLasFilasIgualesHastaQuitarlo)
 {
     CarpetaTemporal carpeta;
     Tabla t = TablaDeBusqueda(carpeta.ruta());
@@ -468,7 +468,7 @@ TEST(Tabla, LaBusquedaPorIndiceDaLaPrimeraFilaComoElRecorrido)
     }
 }
 
-TEST(Tabla, WritesNumbersAndLogicalsFromText)
+TEST(Tabla, EscribeNumerosYLogicosDadosComoTexto)
 {
     struct Caso {
         const char* campo;
@@ -545,7 +545,7 @@ private:
     std::string anterior_;
 };
 
-TEST(Tabla, NumbersAreWrittenWithADecimalPointWhateverTheLocale)
+TEST(Tabla, LosNumerosSeEscribenConPuntoDecimalEnCualquierIdioma)
 {
     CarpetaTemporal carpeta;
     const ComaDecimal coma(carpeta.ruta());
@@ -559,7 +559,7 @@ TEST(Tabla, NumbersAreWrittenWithADecimalPointWhateverTheLocale)
     EXPECT_EQ(LeerFichero(carpeta / "ASIGT.DBF").substr(68 + 48 + 1, 21), "               2.5000");
 }
 
-TEST(Tabla, MessagesNameValueFieldAndTable)
+TEST(Tabla, LosMensajesNombranValorCampoYTabla)
 {
     CarpetaTemporal carpeta;
     Tabla t =
@@ -587,7 +587,7 @@ TEST(Tabla, MessagesNameValueFieldAndTable)
               "No existe la tabla NOHAY en la carpeta " + carpeta.ruta().string());
 }
 
-TEST(Tabla, AppendEditAndCancelFollowTheRowBeingWritten)
+TEST(Tabla, AltaEdicionYCancelacionSiguenLaFilaQueSeEscribe)
 {
     CarpetaTemporal carpeta;
     {
@@ -620,7 +620,7 @@ TEST(Tabla, AppendEditAndCancelFollowTheRowBeingWritten)
     EXPECT_THROW(t.editar(), Error);
 }
 
-TEST(Tabla, NamesMatchFilesWithoutRegardToCase)
+TEST(Tabla, LosNombresCasanConLosFicherosSinDistinguirMayusculas)
 {
     CarpetaTemporal carpeta;
     Tabla::crear(carpeta.ruta(), "CursosT", {CampoCaracter("CLAVE", 10)}).cerrar();
@@ -636,7 +636,7 @@ TEST(Tabla, NamesMatchFilesWithoutRegardToCase)
     EXPECT_THROW(Tabla::abrir(carpeta.ruta(), "../CURSOST"), Error);
 }
 
-TEST(Tabla, DeleteRemovesTableAndIndexInAnyCase)
+TEST(Tabla, BorrarQuitaTablaEIndiceConCualquierMayuscula)
 {
     CarpetaTemporal carpeta;
     EscribirFichero(carpeta / "ASIGT.DBF", "x");
@@ -653,7 +653,7 @@ TEST(Tabla, DeleteRemovesTableAndIndexInAnyCase)
     EXPECT_TRUE(fs::exists(carpeta / "ASIGT.DBF"));
 }
 
-TEST(Tabla, LocksKeepOtherHoldersOut)
+TEST(Tabla, LosBloqueosDejanFueraAOtrosUsuarios)
 {
     struct Caso {
         Acceso primero;
@@ -675,7 +675,7 @@ TEST(Tabla, LocksKeepOtherHoldersOut)
     }
 }
 
-TEST(Tabla, ATableHeldByAnotherProcessGivesAClearError)
+TEST(Tabla, UnaTablaRetenidaPorOtroProcesoDaUnErrorClaro)
 {
     CarpetaTemporal carpeta;
     Tabla::crear(carpeta.ruta(), "PROFT", {CampoCaracter("ABREV", 4)}).cerrar();
@@ -722,7 +722,7 @@ void LeerEntera(const fs::path& carpeta, const std::string& nombre)
         }
 }
 
-TEST(Tabla, OddButSoundTablesReadSafely)
+TEST(Tabla, LasTablasRarasPeroSanasSeLeenSinRiesgo)
 {
     CarpetaTemporal carpeta;
     const std::string ancho(255, 'w');
@@ -742,7 +742,7 @@ TEST(Tabla, OddButSoundTablesReadSafely)
     EXPECT_TRUE(vacia.fin());
 }
 
-TEST(Tabla, CorruptOrTruncatedHeadersAreReportedNeverRead)
+TEST(Tabla, LasCabecerasDanadasOCortadasSeAvisanSinLeerse)
 {
     CarpetaTemporal carpeta;
     Tabla::crear(carpeta.ruta(), "BUENA", {CampoCaracter("C", 3), CampoEntero("N")}).cerrar();
@@ -761,25 +761,25 @@ TEST(Tabla, CorruptOrTruncatedHeadersAreReportedNeverRead)
         return [i, bytes](std::string b) { return b.replace(i, bytes.size(), bytes); };
     };
     const Caso casos[] = {
-        {"empty file", [](std::string) { return std::string(); }},
+        {"fichero vacío", [](std::string) { return std::string(); }},
         {"10 bytes", [](std::string b) { return b.substr(0, 10); }},
-        {"Level 7 header cut", [](std::string b) { return b.substr(0, 50); }},
-        {"descriptors cut", [](std::string b) { return b.substr(0, 100); }},
-        {"unknown version", poner(0, std::string(1, '\0'))},
-        {"header length 0", poner(8, Le(0, 2))},
-        {"header length past the end", poner(8, Le(0xFFFF, 2))},
-        {"header length inside descriptors", poner(8, Le(100, 2))},
-        {"no terminator", poner(cabecera - 1, "X")},
-        {"record shorter than fields", poner(10, Le(5, 2))},
-        {"record length 0", poner(10, Le(0, 2))},
-        {"more records than data", poner(4, Le(3, 4))},
-        {"huge record count", poner(4, Le(0xFFFFFFFF, 4))},
-        {"last record cut", [](std::string b) { return b.substr(0, b.size() - 3); }},
-        {"field without name", poner(68, std::string(1, '\0'))},
-        {"field of width 0", poner(68 + 48 + 33, std::string(1, '\0'))},
-        {"no field at all", poner(68, "\x0D")},
-        {"deletion mark other than blank or *", poner(cabecera, "X")},
-        {"second record shifted", poner(cabecera + 1 + 3 + 4, "Z")},
+        {"cabecera del nivel 7 cortada", [](std::string b) { return b.substr(0, 50); }},
+        {"descripción de campos cortada", [](std::string b) { return b.substr(0, 100); }},
+        {"versión desconocida", poner(0, std::string(1, '\0'))},
+        {"longitud de cabecera 0", poner(8, Le(0, 2))},
+        {"longitud de cabecera más allá del final", poner(8, Le(0xFFFF, 2))},
+        {"longitud de cabecera dentro de la descripción de campos", poner(8, Le(100, 2))},
+        {"sin marca de fin", poner(cabecera - 1, "X")},
+        {"registro más corto que sus campos", poner(10, Le(5, 2))},
+        {"longitud de registro 0", poner(10, Le(0, 2))},
+        {"más registros que datos", poner(4, Le(3, 4))},
+        {"número de registros enorme", poner(4, Le(0xFFFFFFFF, 4))},
+        {"último registro cortado", [](std::string b) { return b.substr(0, b.size() - 3); }},
+        {"campo sin nombre", poner(68, std::string(1, '\0'))},
+        {"campo de ancho 0", poner(68 + 48 + 33, std::string(1, '\0'))},
+        {"ningún campo", poner(68, "\x0D")},
+        {"marca de borrado que no es blanco ni *", poner(cabecera, "X")},
+        {"segundo registro desplazado", poner(cabecera + 1 + 3 + 4, "Z")},
     };
     for (const Caso& c : casos) {
         EscribirFichero(carpeta / "MALA.DBF", c.cambio(buena));

@@ -25,7 +25,7 @@ Filas Exportar(const std::string& actividades)
 
 const std::vector<std::string> kMusica = {"MUS", "MUSICA", "Música", "", "F"};
 
-TEST(ExportarActividades, AppendsEveryActivityAsATask)
+TEST(ExportarActividades, AnadeCadaActividadComoTarea)
 {
     const std::string actividades = SeccionXml(
         "ACTIVIDADES",
@@ -44,7 +44,7 @@ TEST(ExportarActividades, AppendsEveryActivityAsATask)
                      {"#12", "Guardia de", "Guardia de recreo", "#12", "T"}}));
 }
 
-TEST(ExportarActividades, WithoutActivitiesAddsNothing)
+TEST(ExportarActividades, SinActividadesNoAnadeNada)
 {
     EXPECT_EQ(Exportar(""), (Filas{kMusica}));
 }

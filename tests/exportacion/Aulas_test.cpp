@@ -6,7 +6,7 @@ namespace {
 
 using Filas = std::vector<std::vector<std::string>>;
 
-TEST(ExportarAulas, TheSpaceKeyIsTheRoomAbbreviation)
+TEST(ExportarAulas, LaClaveDelEspacioEsLaAbreviaturaDelAula)
 {
     struct Caso {
         std::string secciones;

@@ -31,7 +31,7 @@ void Rellenar(ControlCursos& cursos, std::size_t fila, const std::string& nivel,
     cursos.fijarCurso(fila, curso);
 }
 
-TEST(ExportarCursos, WritesOneRowPerCourseRecord)
+TEST(ExportarCursos, UnaFilaPorRegistroDeCurso)
 {
     EntornoExportacion entorno;
     const std::string larga(100, 'x');
@@ -58,7 +58,7 @@ TEST(ExportarCursos, LosAnchosSeLeenDeLaEstructuraDeLaTabla)
     EXPECT_THROW(AnchoDe(CamposCursosT(), "GRUPO"), Error);
 }
 
-TEST(ExportarCursos, ShowsTheDialogAgainUntilEveryCourseIsComplete)
+TEST(ExportarCursos, RepiteElDialogoHastaQueCadaCursoEsteCompleto)
 {
     EntornoExportacion entorno;
     entorno.cargarSeneca(Cursos({RegistroXml({"6001", "1º ESO"}), RegistroXml({"6002", "2º ESO"})}));
@@ -86,7 +86,7 @@ TEST(ExportarCursos, ShowsTheDialogAgainUntilEveryCourseIsComplete)
     EXPECT_EQ(FilasTabla(entorno.carpeta.ruta(), "CURSOST2"), esperadas);
 }
 
-TEST(ExportarCursos, ForcedExitInTheSecondDialogEndsTheExport)
+TEST(ExportarCursos, LaSalidaForzadaEnElSegundoDialogoTerminaLaExportacion)
 {
     EntornoExportacion entorno;
     entorno.cargarSeneca(Cursos({RegistroXml({"6001", "1º ESO"})}));
@@ -105,7 +105,7 @@ TEST(ExportarCursos, ForcedExitInTheSecondDialogEndsTheExport)
     EXPECT_FALSE(Tabla::existe(entorno.carpeta.ruta(), "CURSOST2"));
 }
 
-TEST(ExportarCursos, LevelsRoundTripAcrossTwoExports)
+TEST(ExportarCursos, LosNivelesPasanDeUnaExportacionALaSiguiente)
 {
     EntornoExportacion entorno;
     entorno.cargarSeneca(Cursos({RegistroXml({"6001", "1º ESO"}), RegistroXml({"6002", "1º Bach."})}));
@@ -135,14 +135,14 @@ TEST(ExportarCursos, LevelsRoundTripAcrossTwoExports)
                                                                      {"", "", "BCT", "2", "6003", "2º Bach."}}));
 }
 
-class ControlCursosTest : public ::testing::Test {
+class ControlCursosEnCarpeta : public ::testing::Test {
 protected:
     CarpetaTemporal carpeta;
     InteraccionFalsa interaccion;
     const fs::path& ruta() const { return carpeta.ruta(); }
 };
 
-TEST_F(ControlCursosTest, RecoveryCopiesEarlierLevelsByKey)
+TEST_F(ControlCursosEnCarpeta, LaRecuperacionCopiaLosNivelesAnterioresPorClave)
 {
     CrearTabla(ruta(), "CURSOST", {{"", "", "", "", "A", "Uno"}, {"", "", "", "", "B", "Dos"}});
     CrearTabla(ruta(), "CURSOST2", {{"", "", "ESO", "1", "A", "Viejo"}, {"", "", "XX", "9", "A", "Repetido"}});
@@ -161,7 +161,7 @@ TEST_F(ControlCursosTest, RecoveryCopiesEarlierLevelsByKey)
               (Filas{{"", "", "ESO", "1", "A", "Uno"}, {"", "", "", "", "B", "Dos"}}));
 }
 
-TEST_F(ControlCursosTest, DecliningRecoveryDeletesTheEarlierLevelsAtOnce)
+TEST_F(ControlCursosEnCarpeta, RechazarLaRecuperacionBorraEnSeguidaLosNivelesAnteriores)
 {
     CrearTabla(ruta(), "CURSOST", {{"", "", "", "", "A", "Uno"}});
     CrearTabla(ruta(), "CURSOST2", {{"", "", "ESO", "1", "A", "Uno"}});
@@ -180,7 +180,7 @@ TEST_F(ControlCursosTest, DecliningRecoveryDeletesTheEarlierLevelsAtOnce)
     EXPECT_FALSE(Tabla::existe(ruta(), "CURSOST2"));
 }
 
-TEST_F(ControlCursosTest, ConfirmationRefusesBlankOrControlOnlyValues)
+TEST_F(ControlCursosEnCarpeta, ConfirmarRechazaValoresEnBlancoOSoloDeControl)
 {
     struct Caso {
         std::string nivel, curso;
@@ -208,7 +208,7 @@ TEST_F(ControlCursosTest, ConfirmationRefusesBlankOrControlOnlyValues)
     }
 }
 
-TEST_F(ControlCursosTest, ConfirmationUpdatesAndExtendsTheEarlierLevels)
+TEST_F(ControlCursosEnCarpeta, ConfirmarActualizaYAmpliaLosNivelesAnteriores)
 {
     CrearTabla(ruta(), "CURSOST", {{"", "", "", "", "A", "Uno"}, {"", "M", "", "", "B", "Dos"}});
     CrearTabla(ruta(), "CURSOST2", {{"Q", "", "OLD", "9", "A", "Viejo"}, {"", "", "BHC", "2", "Z", "Otro"}});
@@ -229,7 +229,7 @@ TEST_F(ControlCursosTest, ConfirmationUpdatesAndExtendsTheEarlierLevels)
                                                      {"", "M", "BACHI", "2AB", "B", "Dos"}}));
 }
 
-TEST_F(ControlCursosTest, AccentedCharactersAreValues)
+TEST_F(ControlCursosEnCarpeta, LosCaracteresAcentuadosSonValores)
 {
     // Bytes above 127 are letters and signs of the code page, not control characters.
     CrearTabla(ruta(), "CURSOST", {{"", "", "", "", "A", "Uno"}});
@@ -241,7 +241,7 @@ TEST_F(ControlCursosTest, AccentedCharactersAreValues)
     EXPECT_EQ(FilasTabla(ruta(), "CURSOST2"), (Filas{{"", "", "Ñ", "1º", "A", "Uno"}}));
 }
 
-TEST_F(ControlCursosTest, AClosedDialogRefusesFurtherWork)
+TEST_F(ControlCursosEnCarpeta, UnDialogoCerradoNoAdmiteMasTrabajo)
 {
     CrearTabla(ruta(), "CURSOST", {{"", "", "ESO", "1", "A", "Uno"}});
     ControlCursos cursos(ruta(), interaccion, false);
@@ -253,7 +253,7 @@ TEST_F(ControlCursosTest, AClosedDialogRefusesFurtherWork)
     EXPECT_EQ(LeerFichero(carpeta / "CURSOST2.DBF"), guardado);
 }
 
-TEST_F(ControlCursosTest, AnEmptyTableGetsOneBlankRowThatIsRefused)
+TEST_F(ControlCursosEnCarpeta, UnaTablaVaciaRecibeUnaFilaEnBlancoQueSeRechaza)
 {
     CrearTabla(ruta(), "CURSOST", {});
     ControlCursos cursos(ruta(), interaccion, false);
@@ -266,7 +266,7 @@ TEST_F(ControlCursosTest, AnEmptyTableGetsOneBlankRowThatIsRefused)
     EXPECT_EQ(FilasTabla(ruta(), "CURSOST"), (Filas{{"", "", "", "", "", ""}}));
 }
 
-TEST_F(ControlCursosTest, AnEarlierLevelsTableOfAnotherLayoutIsNotTouched)
+TEST_F(ControlCursosEnCarpeta, UnaTablaDeNivelesAnteriorDeOtraEstructuraNoSeToca)
 {
     CrearTabla(ruta(), "CURSOST", {{"", "", "", "", "A", "Uno"}});
     Tabla ajena = Tabla::crear(ruta(), "CURSOST2",

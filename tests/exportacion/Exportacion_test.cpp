@@ -41,7 +41,7 @@ struct Ejecucion {
     }
 };
 
-TEST(Exportacion, CompletedRunShowsItsMessagesInOrderAndSetsTheResult)
+TEST(Exportacion, UnaEjecucionCompletaMuestraSusMensajesEnOrdenYFijaElResultado)
 {
     Ejecucion e;
     e.usuario.ficheros = {kCentro / "seneca.xml", kCentro / "planificacion.xml"};
@@ -61,7 +61,7 @@ TEST(Exportacion, CompletedRunShowsItsMessagesInOrderAndSetsTheResult)
         EXPECT_TRUE(Tabla::existe(e.tmp / "QTEMP", tabla)) << tabla;
 }
 
-TEST(Exportacion, MissingFileEndsTheRunAndKeepsTheEarlierChoice)
+TEST(Exportacion, SinFicheroTerminaYConservaLaEleccionAnterior)
 {
     const struct {
         int modo;
@@ -92,7 +92,7 @@ TEST(Exportacion, MissingFileEndsTheRunAndKeepsTheEarlierChoice)
     EXPECT_EQ(e.sesion.ficheroSeneca, kCentro / "seneca.xml");
 }
 
-TEST(Exportacion, ForcedExitStopsBeforeTheSubjects)
+TEST(Exportacion, LaSalidaForzadaParaAntesDeLasMaterias)
 {
     Ejecucion e;
     e.usuario.ficheros = {kCentro / "seneca.xml", kCentro / "planificacion.xml"};
@@ -112,7 +112,7 @@ TEST(Exportacion, ForcedExitStopsBeforeTheSubjects)
     EXPECT_FALSE(e.usuario.mostro("Proceso finalizado"));
 }
 
-TEST(Exportacion, ASecondRunAfterAFailedOneWorks)
+TEST(Exportacion, UnaSegundaEjecucionTrasUnaFallidaFunciona)
 {
     Ejecucion e;
     e.usuario.ficheros = {kDosMarcos / "seneca.xml", kDosMarcos / "planificacion.xml"};
@@ -129,7 +129,7 @@ TEST(Exportacion, ASecondRunAfterAFailedOneWorks)
     EXPECT_EQ(FilasTabla(e.tmp / "QTEMP", "ASIGNOMT").size(), 17u); // the subject lists started afresh
 }
 
-TEST(Exportacion, BrokenOrIncompleteInputTouchesNoTable)
+TEST(Exportacion, UnaEntradaRotaOIncompletaNoTocaNingunaTabla)
 {
     Ejecucion e;
     EscribirFichero(e.tmp / "roto.xml", "<SERVICIO><BLOQUE_DATOS>");

@@ -70,7 +70,7 @@ std::vector<std::string> Columna(const Filas& filas, std::size_t columna)
     return valores;
 }
 
-TEST(ExportarMaterias, CreatesBothTablesWithTheirFields)
+TEST(ExportarMaterias, CreaLasDosTablasConSusCampos)
 {
     EntornoExportacion entorno;
     EXPECT_TRUE(Exportar(entorno, "").empty());
@@ -82,7 +82,7 @@ TEST(ExportarMaterias, CreatesBothTablesWithTheirFields)
     EXPECT_TRUE(FilasTabla(entorno.carpeta.ruta(), "ASIGNOMT2").empty());
 }
 
-TEST(ExportarMaterias, MakesCodesFromNamesUnknownToTheReference)
+TEST(ExportarMaterias, HaceLosCodigosDeLosNombresQueLaReferenciaNoTiene)
 {
     EntornoExportacion entorno;
     const Filas filas = Exportar(entorno,
@@ -109,7 +109,7 @@ TEST(ExportarMaterias, MakesCodesFromNamesUnknownToTheReference)
                      }));
 }
 
-TEST(ExportarMaterias, TakesReferenceCodesByExactName)
+TEST(ExportarMaterias, TomaLosCodigosDeLaReferenciaPorNombreExacto)
 {
     EntornoExportacion entorno;
     const Filas filas = Exportar(entorno,
@@ -134,7 +134,7 @@ TEST(ExportarMaterias, TakesReferenceCodesByExactName)
                      }));
 }
 
-TEST(ExportarMaterias, KeepsCodesUniquePastTenCollisions)
+TEST(ExportarMaterias, LosCodigosSiguenUnicosPasadasDiezCoincidencias)
 {
     EntornoExportacion entorno;
     std::vector<Referencia> referencia = {{"M0", "ABCDEFGHIJ", "L0"}};
@@ -154,7 +154,7 @@ TEST(ExportarMaterias, KeepsCodesUniquePastTenCollisions)
                                         "ABCDEFGH10", "ABCDEFGH11", "ABCDEFGH12"}));
 }
 
-TEST(ExportarMaterias, CutsALongReferenceCodeBeforeTheCollisionTest)
+TEST(ExportarMaterias, RecortaUnCodigoLargoDeLaReferenciaAntesDeBuscarCoincidencias)
 {
     EntornoExportacion entorno;
     CrearReferencia(entorno, {{"Taller", "ABCDEFGHIJKL", "TALLER"}, {"Otro taller", "ABCDEFGHIJ", "OTRO"}}, 15);
@@ -163,7 +163,7 @@ TEST(ExportarMaterias, CutsALongReferenceCodeBeforeTheCollisionTest)
     EXPECT_EQ(codigos, (std::vector<std::string>{"ABCDEFGHIJ", "ABCDEFGHI1"}));
 }
 
-TEST(ExportarMaterias, OneSubjectRowAndOnePairRowPerKeyAndOffer)
+TEST(ExportarMaterias, UnaFilaDeAsignaturaYUnaDeParPorClaveYOferta)
 {
     EntornoExportacion entorno;
     const Filas asignomt = Exportar(entorno, Materias({{"O1", "Música", "K1"},
@@ -183,7 +183,7 @@ TEST(ExportarMaterias, OneSubjectRowAndOnePairRowPerKeyAndOffer)
                      {"LC", "Lengua Cas", "Lengua Castellana y literatura", "K4", "O1", "", "F"}}));
 }
 
-TEST(ExportarMaterias, ReadsNameAndKeyInEitherOrder)
+TEST(ExportarMaterias, LeeNombreYClaveEnCualquierOrden)
 {
     const std::string registros =
         "<grupo_datos seq=\"MATERIAS\">"
@@ -213,7 +213,7 @@ TEST(ExportarMaterias, ReadsNameAndKeyInEitherOrder)
                      {"Latín", "Latín", "Latín", "", "O5", "", "F"}}));
 }
 
-TEST(ExportarMaterias, WithoutTheReferenceTableFailsNamingIt)
+TEST(ExportarMaterias, SinLaTablaDeReferenciaFallaNombrandola)
 {
     EntornoExportacion entorno;
     entorno.senematerias = entorno.carpeta / "falta" / "SENEMATERIAS.DBF";
@@ -221,7 +221,7 @@ TEST(ExportarMaterias, WithoutTheReferenceTableFailsNamingIt)
     auto ctx = entorno.contexto();
     try {
         ExportarMaterias(ctx);
-        ADD_FAILURE() << "no error";
+        ADD_FAILURE() << "sin error";
     } catch (const Error& error) {
         EXPECT_NE(std::string(error.what()).find(entorno.senematerias.string()), std::string::npos)
             << error.what();
@@ -231,7 +231,7 @@ TEST(ExportarMaterias, WithoutTheReferenceTableFailsNamingIt)
     EXPECT_FALSE(Tabla::existe(entorno.carpeta.ruta(), "ASIGNOMT2"));
 }
 
-TEST(ExportarMaterias, TheSuppliedReferenceTableKnowsCommonSubjects)
+TEST(ExportarMaterias, LaTablaDeReferenciaQueAcompannaConoceLasMateriasComunes)
 {
     EntornoExportacion entorno;
     entorno.senematerias = fs::path(DIR_BIN) / "SENEMATERIAS.DBF";

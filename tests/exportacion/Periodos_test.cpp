@@ -21,7 +21,7 @@ std::string Jornadas(const std::string& primeraFecha, const std::string& ultimaF
                                              RegistroXml({"8", "Otra", "01/01/2000", "02/01/2000"})});
 }
 
-TEST(ExportarPeriodos, WritesTheYearAndFallsBackOnTheFirstTimeFrame)
+TEST(ExportarPeriodos, EscribeElAnnoYRecurreAlPrimerMarcoHorario)
 {
     struct Caso {
         const char* nombre;
@@ -29,26 +29,28 @@ TEST(ExportarPeriodos, WritesTheYearAndFallsBackOnTheFirstTimeFrame)
         Filas esperadas;
     };
     const Caso casos[] = {
-        {"dates given: time frames not consulted",
+        {"con fechas: no se consultan los marcos horarios",
          Anno({"2017", "01/09/2017", "30/06/2018"}) + Jornadas("15/09/2017", "22/06/2018"),
          {{"2017", "01/09/2017", "30/06/2018"}}},
-        {"last day empty: both dates from the first time frame",
+        {"último día vacío: las dos fechas del primer marco horario",
          Anno({"2017", "01/09/2017", " "}) + Jornadas("15/09/2017", "22/06/2018"),
          {{"2017", "15/09/2017", "22/06/2018"}}},
-        {"two values only: the missing third reads empty",
+        {"solo dos valores: el tercero se lee vacío",
          Anno({"2017", "01/09/2017"}) + Jornadas("15/09/2017", "22/06/2018"),
          {{"2017", "15/09/2017", "22/06/2018"}}},
-        {"year cut to four characters, blanks stripped",
+        {"año recortado a cuatro caracteres y sin blancos",
          Anno({"  2017/2018 ", "01/09/2017", "30/06/2018"}),
          {{"2017", "01/09/2017", "30/06/2018"}}},
-        {"no time frames: the dates stay as read", Anno({"2017", "", "30/06/2018"}), {{"2017", "", "30/06/2018"}}},
-        {"first group without values: the second gives the year",
+        {"sin marcos horarios: las fechas quedan como se leen",
+         Anno({"2017", "", "30/06/2018"}),
+         {{"2017", "", "30/06/2018"}}},
+        {"primer grupo sin valores: el segundo da el año",
          Anno({"x"}) + Anno({"2018", "01/09/2018", "30/06/2019"}),
          {{"2018", "01/09/2018", "30/06/2019"}}},
-        {"both groups with values: two records, only the last one completed",
+        {"los dos grupos con valores: dos registros, solo el último completado",
          Anno({"2017", "", ""}) + Anno({"2018", "01/09/2018", ""}) + Jornadas("15/09/2017", "22/06/2018"),
          {{"2017", "", ""}, {"2018", "15/09/2017", "22/06/2018"}}},
-        {"only the first two groups count",
+        {"solo cuentan los dos primeros grupos",
          Anno({"2017", "a", "b"}) + Jornadas("c", "d") + Anno({"2019", "e", "f"}),
          {{"2017", "a", "b"}}},
     };
@@ -64,7 +66,7 @@ TEST(ExportarPeriodos, WritesTheYearAndFallsBackOnTheFirstTimeFrame)
     }
 }
 
-TEST(ExportarPeriodos, WithoutAYearFailsAndLeavesTheTableEmpty)
+TEST(ExportarPeriodos, SinAnnoFallaYDejaLaTablaVacia)
 {
     for (const std::string& secciones : {std::string(), Jornadas("a", "b") + Anno({"2017"})}) {
         EntornoExportacion entorno;
@@ -72,7 +74,7 @@ TEST(ExportarPeriodos, WithoutAYearFailsAndLeavesTheTableEmpty)
         auto ctx = entorno.contexto();
         try {
             ExportarPeriodos(ctx);
-            ADD_FAILURE() << "no error";
+            ADD_FAILURE() << "sin error";
         } catch (const Error& error) {
             EXPECT_NE(std::string(error.what()).find("año académico"), std::string::npos) << error.what();
             EXPECT_NE(std::string(error.what()).find("seneca.xml"), std::string::npos) << error.what();
@@ -81,7 +83,7 @@ TEST(ExportarPeriodos, WithoutAYearFailsAndLeavesTheTableEmpty)
     }
 }
 
-TEST(ExportarPeriodos, ReplacesAnEarlierTableAndItsIndex)
+TEST(ExportarPeriodos, SustituyeLaTablaAnteriorYSuIndice)
 {
     EntornoExportacion entorno;
     EscribirFichero(entorno.carpeta / "PERIODOS.MDX", "viejo");

@@ -20,7 +20,7 @@ Exportado Exportar(const std::vector<std::string>& registros)
     return {CamposTabla(entorno.carpeta.ruta(), "PROFT"), FilasTabla(entorno.carpeta.ruta(), "PROFT")};
 }
 
-TEST(ExportarProfesores, WritesOneRowPerEmployee)
+TEST(ExportarProfesores, UnaFilaPorEmpleado)
 {
     const Exportado exportado =
         Exportar({RegistroXml({" 101 ", "01/09/2015", "Matemáticas", "García", "López", "Ana "}),
@@ -31,7 +31,7 @@ TEST(ExportarProfesores, WritesOneRowPerEmployee)
                                       {"PE", "Pérez  Eva", "Inglés", "", "103", "", ""}}));
 }
 
-TEST(ExportarProfesores, AbbreviationsStayUniqueWithoutRegardToCase)
+TEST(ExportarProfesores, LasAbreviaturasSonUnicasSinDistinguirMayusculas)
 {
     const Exportado exportado = Exportar(
         {RegistroXml({"1", "", "", "García", "López", "Ana"}), RegistroXml({"2", "", "", "Gómez", "Luna", "Alba"}),
@@ -44,7 +44,7 @@ TEST(ExportarProfesores, AbbreviationsStayUniqueWithoutRegardToCase)
     EXPECT_EQ(abreviaturas, (std::vector<std::string>{"GLA", "GLA1", "GLA2", "gla3", "ÁÑÉ", "áñé1", "", "1"}));
 }
 
-TEST(ExportarProfesores, WithoutEmployeesTheTableIsEmpty)
+TEST(ExportarProfesores, SinEmpleadosLaTablaQuedaVacia)
 {
     EXPECT_TRUE(Exportar({}).filas.empty());
 }

@@ -75,11 +75,11 @@ TEST(TablasSeguras, UnPasoQueNoPuedeEscribirDejaSuTablaYLasSiguientesComoEstaban
             EXPECT_EQ(mensaje, "No se pudo guardar la tabla " + tabla + " (" +
                                    (e.qtemp() / (tabla + ".DBF")).string() + "): disco lleno");
             const auto despues = e.bytes();
-            EXPECT_EQ(despues.size(), antes.size()) << tabla << ": no temporary file is left";
+            EXPECT_EQ(despues.size(), antes.size()) << tabla << ": no queda ningún temporal";
             EXPECT_EQ(despues.at(tabla + ".DBF"), antes.at(tabla + ".DBF")) << tabla;
             for (std::size_t siguiente = paso + 1; siguiente < kTablasPorPaso.size(); ++siguiente)
                 for (const std::string& otra : kTablasPorPaso[siguiente])
-                    EXPECT_EQ(despues.at(otra + ".DBF"), antes.at(otra + ".DBF")) << tabla << " then " << otra;
+                    EXPECT_EQ(despues.at(otra + ".DBF"), antes.at(otra + ".DBF")) << tabla << " y luego " << otra;
             EXPECT_EQ(e.sesion.resultadoTraspaso, 1); // from the first run only
         }
 }

@@ -60,7 +60,7 @@ TEST(Importacion, FicheroResultadoAnteponeResultadoZentarAlNombre)
     EXPECT_EQ(FicheroResultado("centro.XML"), fs::path("ResultadoZentarcentro.XML"));
 }
 
-TEST(Importacion, EsqueletoConserveLaDeclaracionYSustituyeLaRaiz)
+TEST(Importacion, EsqueletoConservaLaDeclaracionYSustituyeLaRaiz)
 {
     EntornoImportacion e;
     e.tabla("PROFT", CamposProft(), {{"AAA", "", "", "", "Ñ101", ""}});

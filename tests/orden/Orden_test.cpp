@@ -25,7 +25,7 @@ std::vector<std::string> Exportar(const CarpetaTemporal& tmp, const std::string&
     return args;
 }
 
-TEST(Orden, UsageAndVersion)
+TEST(Orden, UsoYVersion)
 {
     CarpetaTemporal tmp;
     EXPECT_EQ(Transzentar(tmp, {"--help"}).estado, 0);
@@ -116,7 +116,7 @@ TEST(Orden, NoExisteArchivoNombraElFicheroBuscado)
     EXPECT_EQ(s.errores, "No existe archivo\n" + (fs::current_path() / "no-esta.xml").string() + "\n");
 }
 
-TEST(Orden, ExportsTheSampleSchoolAndRecoversLevelsNextTime)
+TEST(Orden, ExportaElCentroDeEjemploYRecuperaLosNivelesLaVezSiguiente)
 {
     CarpetaTemporal tmp;
     Salida s = Transzentar(tmp, Exportar(tmp, kCentro, {"--niveles", kCentro + "niveles.csv"}));
@@ -136,7 +136,7 @@ TEST(Orden, ExportsTheSampleSchoolAndRecoversLevelsNextTime)
     EXPECT_EQ(s.estado, 0) << s.errores;
 }
 
-TEST(Orden, MissingLevelsListTheCoursesAndTouchNoLaterTable)
+TEST(Orden, SinNivelesListaLosCursosYNoTocaLasTablasSiguientes)
 {
     CarpetaTemporal tmp;
     const Salida s = Transzentar(tmp, Exportar(tmp, kCentro, {"--no-recuperar"}));
@@ -147,7 +147,7 @@ TEST(Orden, MissingLevelsListTheCoursesAndTouchNoLaterTable)
     EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "CURSOST2.DBF"));
 }
 
-TEST(Orden, TwoTimeFramesNeedAnAnswerBeforeAnyTableIsTouched)
+TEST(Orden, DosMarcosPidenRespuestaAntesDeTocarNingunaTabla)
 {
     CarpetaTemporal tmp;
     const auto niveles = std::vector<std::string>{"--niveles", kDosMarcos + "niveles.csv"};
@@ -179,7 +179,7 @@ TEST(Orden, TwoTimeFramesNeedAnAnswerBeforeAnyTableIsTouched)
     EXPECT_EQ(tramos.texto("MARCO"), "1");
 }
 
-TEST(Orden, BadInputIsReportedWithoutTouchingAnyTable)
+TEST(Orden, UnaEntradaMalaSeAvisaSinTocarNingunaTabla)
 {
     CarpetaTemporal tmp;
     EscribirFichero(tmp / "roto.xml", "<SERVICIO><BLOQUE_DATOS></SERVICIO>");
@@ -208,7 +208,7 @@ TEST(Orden, BadInputIsReportedWithoutTouchingAnyTable)
     }
 }
 
-TEST(Orden, ALockedTableStopsTheExportBeforeAnyTableIsRebuilt)
+TEST(Orden, UnaTablaRetenidaDetieneLaExportacionAntesDeRehacerNinguna)
 {
     CarpetaTemporal tmp;
     ASSERT_EQ(Transzentar(tmp, Exportar(tmp, kCentro, {"--niveles", kCentro + "niveles.csv"})).estado, 0);
@@ -224,7 +224,7 @@ TEST(Orden, ALockedTableStopsTheExportBeforeAnyTableIsRebuilt)
     EXPECT_EQ(LeerFichero(tmp / "QTEMP" / "informe-exportacion.html"), informe);
 }
 
-TEST(Orden, WholePipelineWritesTheTimetableDocument)
+TEST(Orden, ElProcesoCompletoEscribeElDocumentoDeHorarios)
 {
     CarpetaTemporal tmp;
     fs::create_directories(tmp / "seneca");
@@ -258,7 +258,7 @@ TEST(Orden, WholePipelineWritesTheTimetableDocument)
     EXPECT_NE(documento.find("<grupo_datos seq=\"HORARIOS_REGULARES\" registros=\"8\">"), std::string::npos);
 }
 
-TEST(Orden, TwoFrameSchoolPipelineReportsItsCounts)
+TEST(Orden, ElProcesoCompletoDelCentroDeDosMarcosDaSusCuentas)
 {
     CarpetaTemporal tmp;
     fs::create_directories(tmp / "seneca");
@@ -276,7 +276,7 @@ TEST(Orden, TwoFrameSchoolPipelineReportsItsCounts)
         << s.salida;
 }
 
-TEST(Orden, ImportWithoutPeriodsWritesNothing)
+TEST(Orden, ImportarSinPeriodosNoEscribeNada)
 {
     CarpetaTemporal tmp;
     fs::create_directories(tmp / "QTEMP");

@@ -18,7 +18,7 @@ std::string Ansi(const char* utf8)
     return Utf8AAnsi(utf8);
 }
 
-TEST(Texto, HelpersFollowTheirRulesOnBytes)
+TEST(Texto, CadaAyudaSigueSuReglaSobreLosBytes)
 {
     const auto izq = [](int n) { return [n](std::string t) { return Izquierda(t, n); }; };
     const auto der = [](int n) { return [n](std::string t) { return Derecha(t, n); }; };
@@ -71,7 +71,7 @@ TEST(Texto, MayusculasAnsiCambiaSoloLasSesentaMinusculas)
     EXPECT_EQ(cambiados, 60);
 }
 
-TEST(Texto, SumaDigitosNamesTheTextItCannotConvert)
+TEST(Texto, SumaDigitosNombraElTextoQueNoPuedeConvertir)
 {
     for (const char* malo : {"1 2", "-1", "1a", "+3"}) {
         try {
@@ -83,7 +83,7 @@ TEST(Texto, SumaDigitosNamesTheTextItCannotConvert)
     }
 }
 
-TEST(Texto, Windows1252ConversionsKeepEveryByte)
+TEST(Texto, LasConversionesDeWindows1252ConservanCadaByte)
 {
     std::string todos;
     for (int b = 0; b < 256; ++b)
@@ -95,7 +95,7 @@ TEST(Texto, Windows1252ConversionsKeepEveryByte)
     EXPECT_EQ(Utf8AAnsi("Ética €"), "\xC9tica \x80");
 }
 
-TEST(Texto, CharactersOutsideWindows1252BecomeOneQuestionMarkEach)
+TEST(Texto, CadaCaracterFueraDeWindows1252DaUnaInterrogacion)
 {
     const struct {
         std::string utf8, ansi;
@@ -111,7 +111,7 @@ TEST(Texto, CharactersOutsideWindows1252BecomeOneQuestionMarkEach)
         EXPECT_EQ(Utf8AAnsi(c.utf8), c.ansi);
 }
 
-TEST(Texto, StrictIntegerReading)
+TEST(Texto, LecturaEstrictaDeEnteros)
 {
     long long v = 0;
     EXPECT_TRUE(LeerEnteroEstricto("-12", v));
@@ -120,7 +120,7 @@ TEST(Texto, StrictIntegerReading)
         EXPECT_FALSE(LeerEnteroEstricto(malo, v)) << malo;
 }
 
-TEST(Texto, NamesCompareWithoutRegardToCaseOfAToZOnly)
+TEST(Texto, LosNombresSeComparanSinDistinguirMayusculasSoloDeAaZ)
 {
     EXPECT_TRUE(IgualesSinMayusculas("Transformadores", "TRANSFORMADORES"));
     EXPECT_TRUE(IgualesSinMayusculas("", ""));
