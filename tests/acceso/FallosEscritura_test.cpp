@@ -185,7 +185,7 @@ TEST(FallosEscritura, UnaTablaRehechaSustituyeALaAnteriorSoloAlCerrarse)
         EXPECT_THROW(Tabla::abrir(carpeta.ruta(), "AULAT", Acceso::Compartido), Error); // held meanwhile
         nueva.cerrar();
     }
-    EXPECT_EQ(FilasTabla(carpeta.ruta(), "AULAT"), (std::vector<std::vector<std::string>>{{"NUEVA", ""}}));
+    EXPECT_EQ(FilasTabla(carpeta.ruta(), "AULAT"), (Filas{{"NUEVA", ""}}));
     EXPECT_EQ(Contenido(carpeta.ruta()), std::set<std::string>{"AULAT.DBF"}); // the index of the old one went
 
     // An error that unwinds the new table's owner leaves the earlier table as it was.

@@ -16,20 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Ansi(const char* utf8)
-{
-    return Utf8AAnsi(utf8);
-}
-
-std::string Le(std::uint64_t valor, int bytes)
-{
-    std::string texto;
-    for (int i = 0; i < bytes; ++i)
-        texto += static_cast<char>((valor >> (8 * i)) & 0xFF);
-    return texto;
-}
-
-std::string Be(std::uint64_t valor, int bytes)
+std::string BytesBe(std::uint64_t valor, int bytes)
 {
     std::string texto;
     for (int i = bytes - 1; i >= 0; --i)
@@ -44,48 +31,6 @@ unsigned Byte(const std::string& bytes, std::size_t i)
 unsigned Le16(const std::string& bytes, std::size_t i)
 {
     return Byte(bytes, i) | (Byte(bytes, i + 1) << 8);
-}
-
-struct Descriptor {
-    std::string nombre;
-    char tipo;
-    int ancho;
-    int decimales = 0;
-};
-
-// The bytes of a table as another program would write them: 32-byte header and descriptors for
-// dBase III/IV and FoxPro, 68 and 48 bytes for Level 7; extra bytes before the first record as
-// Visual FoxPro leaves them.
-std::string Dbf(unsigned char version, const std::vector<Descriptor>& campos,
-                const std::vector<std::string>& registros, std::size_t extra = 0)
-{
-    const bool nivel7 = version == 0x04;
-    const std::size_t inicio = nivel7 ? 68 : 32;
-    const std::size_t tamano = nivel7 ? 48 : 32;
-    std::size_t largoRegistro = 1;
-    for (const auto& c : campos)
-        largoRegistro += c.ancho;
-    std::string bytes(inicio + tamano * campos.size() + 1 + extra, '\0');
-    bytes[0] = static_cast<char>(version);
-    bytes.replace(1, 3, "\x7C\x01\x1F");
-    bytes.replace(4, 4, Le(registros.size(), 4));
-    bytes.replace(8, 2, Le(bytes.size(), 2));
-    bytes.replace(10, 2, Le(largoRegistro, 2));
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        const std::size_t d = inicio + tamano * i;
-        bytes.replace(d, campos[i].nombre.size(), campos[i].nombre);
-        const std::size_t tipo = nivel7 ? 32 : 11;
-        const std::size_t ancho = nivel7 ? 33 : 16;
-        bytes[d + tipo] = campos[i].tipo;
-        bytes[d + ancho] = static_cast<char>(campos[i].ancho);
-        bytes[d + ancho + 1] = static_cast<char>(campos[i].decimales);
-    }
-    bytes[inicio + tamano * campos.size()] = '\x0D';
-    for (const auto& r : registros) {
-        EXPECT_EQ(r.size(), largoRegistro);
-        bytes += r;
-    }
-    return bytes + '\x1A';
 }
 
 void Agregar(Tabla& tabla, const std::vector<std::pair<std::string, std::string>>& valores)
@@ -124,7 +69,7 @@ TEST(Tabla, EscribeDBaseNivel7CampoACampo)
     EXPECT_EQ(Byte(b, 1), static_cast<unsigned>(hoy.tm_year));
     EXPECT_EQ(Byte(b, 2), static_cast<unsigned>(hoy.tm_mon + 1));
     EXPECT_EQ(Byte(b, 3), static_cast<unsigned>(hoy.tm_mday));
-    EXPECT_EQ(b.substr(4, 4), Le(3, 4));
+    EXPECT_EQ(b.substr(4, 4), BytesLe(3, 4));
     EXPECT_EQ(Le16(b, 8), cabecera);
     EXPECT_EQ(Le16(b, 10), registro);
     EXPECT_EQ(b.substr(12, 17), std::string(17, '\0'));
@@ -133,11 +78,11 @@ TEST(Tabla, EscribeDBaseNivel7CampoACampo)
     EXPECT_EQ(b.substr(32, 32), "DBWINWE0" + std::string(24, '\0'));
     EXPECT_EQ(b.substr(64, 4), std::string(4, '\0'));
 
-    const Descriptor esperados[] = {
+    const Campo esperados[] = {
         {"OFERTAMATRI", 'C', 10}, {"ACTIVA", 'L', 1}, {"X_NIVCONPAGLEG", 'I', 4}, {"HORAS", 'F', 20, 4}};
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string d = b.substr(68 + 48 * i, 48);
-        const Descriptor& e = esperados[i];
+        const Campo& e = esperados[i];
         EXPECT_EQ(d.substr(0, 32), e.nombre + std::string(32 - e.nombre.size(), '\0')) << e.nombre;
         EXPECT_EQ(d[32], e.tipo) << e.nombre;
         EXPECT_EQ(Byte(d, 33), static_cast<unsigned>(e.ancho)) << e.nombre;
@@ -198,12 +143,12 @@ TEST(Tabla, LeeLoQueEscribio)
 TEST(Tabla, LeeUnaTablaDBaseIIIHechaAMano)
 {
     CarpetaTemporal carpeta;
-    const std::vector<Descriptor> campos = {
+    const std::vector<Campo> campos = {
         {"COD", 'C', 6}, {"CANT", 'N', 6, 2}, {"FECHA", 'D', 8}, {"ACT", 'L', 1}, {"NOTAS", 'M', 10}};
     EscribirFichero(carpeta / "SENEMATERIAS.DBF",
-                    Dbf(0x03, campos,
-                        {" ABC     4.0020240131T        12", "*BORRA   1.00        F          ",
-                         " " + Ansi("ñú    ") + " -0.50        ?          "}));
+                    BytesDbf(0x03, campos,
+                             {" ABC     4.0020240131T        12", "*BORRA   1.00        F          ",
+                              " " + Ansi("ñú    ") + " -0.50        ?          "}));
     Tabla t = Tabla::abrir(carpeta.ruta(), "SeneMaterias.dbf", Acceso::Compartido);
     EXPECT_EQ(t.nombre(), "SeneMaterias");
     EXPECT_EQ(t.numRegistros(), 2u);
@@ -228,11 +173,13 @@ TEST(Tabla, LeeLosCamposBinariosDeFoxProYDelNivel7)
 {
     CarpetaTemporal carpeta;
     // 2024-01-31 is Julian day 2460341; 13:45:10 is 49510000 ms after midnight.
-    const std::string fila = std::string(" ") + "AB" + Le(static_cast<std::uint32_t>(-5), 4) +
-                             Le(0x4004000000000000ULL, 8) + Le(123450000, 8) + Le(2460341, 4) + Le(49510000, 4);
-    EscribirFichero(
-        carpeta / "SOLUC.DBF",
-        Dbf(0x30, {{"PROF", 'C', 2}, {"DIA", 'I', 4}, {"B", 'B', 8}, {"Y", 'Y', 8}, {"T", 'T', 8}}, {fila}, 263));
+    const std::string fila = std::string(" ") + "AB" + BytesLe(static_cast<std::uint32_t>(-5), 4) +
+                             BytesLe(0x4004000000000000ULL, 8) + BytesLe(123450000, 8) + BytesLe(2460341, 4) +
+                             BytesLe(49510000, 4);
+    EscribirFichero(carpeta / "SOLUC.DBF",
+                    BytesDbf(0x30,
+                             {{"PROF", 'C', 2}, {"DIA", 'I', 4}, {"B", 'B', 8}, {"Y", 'Y', 8}, {"T", 'T', 8}},
+                             {fila}, 263));
     Tabla soluc = Tabla::abrir(carpeta.ruta(), "SOLUC");
     EXPECT_EQ(soluc.texto("PROF"), "AB");
     EXPECT_EQ(soluc.texto("DIA"), "-5");
@@ -243,10 +190,11 @@ TEST(Tabla, LeeLosCamposBinariosDeFoxProYDelNivel7)
     EXPECT_EQ(soluc.texto("T"), "31/01/2024 13:45:10");
 
     // Level 7 doubles: positive values have the sign bit flipped, negative ones every bit.
-    EscribirFichero(carpeta / "DOBLES.DBF", Dbf(0x04, {{"O", 'O', 8}, {"AUTO", '+', 4}},
-                                                {" " + Be(0xC004000000000000ULL, 8) + Be(0x80000007, 4),
-                                                 " " + Be(0x3FFBFFFFFFFFFFFFULL, 8) + Be(0x80000008, 4),
-                                                 " " + std::string(8, '\0') + Be(0x80000009, 4)}));
+    EscribirFichero(carpeta / "DOBLES.DBF",
+                    BytesDbf(0x04, {{"O", 'O', 8}, {"AUTO", '+', 4}},
+                             {" " + BytesBe(0xC004000000000000ULL, 8) + BytesBe(0x80000007, 4),
+                              " " + BytesBe(0x3FFBFFFFFFFFFFFFULL, 8) + BytesBe(0x80000008, 4),
+                              " " + std::string(8, '\0') + BytesBe(0x80000009, 4)}));
     Tabla dobles = Tabla::abrir(carpeta.ruta(), "DOBLES");
     EXPECT_EQ(dobles.texto("O"), "2.5");
     EXPECT_EQ(dobles.texto("AUTO"), "7");
@@ -261,16 +209,16 @@ TEST(Tabla, LeeLosCamposBinariosDeFoxProYDelNivel7)
 TEST(Tabla, LosCambiosEnUnaTablaAjenaConservanSuFormato)
 {
     CarpetaTemporal carpeta;
-    EscribirFichero(carpeta / "soluc.dbf",
-                    Dbf(0x30, {{"PROF", 'C', 3}, {"DIA", 'I', 4}}, {" AB " + Le(1, 4), "*XY " + Le(2, 4)}, 263));
+    EscribirFichero(carpeta / "soluc.dbf", BytesDbf(0x30, {{"PROF", 'C', 3}, {"DIA", 'I', 4}},
+                                                    {" AB " + BytesLe(1, 4), "*XY " + BytesLe(2, 4)}, 263));
     {
         Tabla t = Tabla::abrir(carpeta.ruta(), "SOLUC");
         Agregar(t, {{"PROF", "CD"}, {"DIA", "-3"}});
     }
     const std::string b = LeerFichero(carpeta / "soluc.dbf");
     EXPECT_EQ(Byte(b, 0), 0x30u);
-    EXPECT_EQ(b.substr(4, 4), Le(3, 4));
-    EXPECT_EQ(b.substr(b.size() - 9), " CD " + Le(static_cast<std::uint32_t>(-3), 4) + "\x1A");
+    EXPECT_EQ(b.substr(4, 4), BytesLe(3, 4));
+    EXPECT_EQ(b.substr(b.size() - 9), " CD " + BytesLe(static_cast<std::uint32_t>(-3), 4) + "\x1A");
     Tabla t = Tabla::abrir(carpeta.ruta(), "SOLUC", Acceso::Compartido);
     EXPECT_EQ(t.numRegistros(), 2u);
     t.siguiente();
@@ -442,7 +390,7 @@ TEST(Tabla, LaBusquedaPorIndiceDaLaPrimeraFilaComoElRecorrido)
         {{filtrar("COD", "B"), cambiar("r4", "COD", "A")}, "GRUPO", {"1"}, nullptr, "r2"},
         {{filtrar("COD", "A"), cambiar("r0", "COD", "B"), filtrar("COD", "B")}, "GRUPO", {"1"}, "r0", "r0r2r4"},
     };
-    const std::vector<Descriptor> campos = {{"ID", 'C', 2}, {"COD", 'C', 4}, {"GRUPO", 'C', 1}, {"NUM", 'N', 2}};
+    const std::vector<Campo> campos = {{"ID", 'C', 2}, {"COD", 'C', 4}, {"GRUPO", 'C', 1}, {"NUM", 'N', 2}};
     const std::vector<std::string> filas = {" r0A   1 3", "*r1B   1 4", " r2B   2 5",
                                             " r3A   2 6", " r4B   1 4", "*r5C   1 7"};
     for (const bool indicePrevio : {false, true}) {
@@ -451,7 +399,7 @@ TEST(Tabla, LaBusquedaPorIndiceDaLaPrimeraFilaComoElRecorrido)
                                      (indicePrevio ? " (índice ya construido)" : "") + " tras " +
                                      std::to_string(c.antes.size()) + " cambios";
             CarpetaTemporal carpeta;
-            EscribirFichero(carpeta / "INDICE.DBF", Dbf(0x03, campos, filas));
+            EscribirFichero(carpeta / "INDICE.DBF", BytesDbf(0x03, campos, filas));
             Tabla t = Tabla::abrir(carpeta.ruta(), "INDICE");
             if (indicePrevio) t.localizar(c.campos, c.valores);
             for (const auto& paso : c.antes)
@@ -727,13 +675,13 @@ TEST(Tabla, LasTablasRarasPeroSanasSeLeenSinRiesgo)
     CarpetaTemporal carpeta;
     const std::string ancho(255, 'w');
     EscribirFichero(carpeta / "ANCHA.DBF",
-                    Dbf(0x03, {{"TEXTO", 'C', 255}, {"RARO", 'X', 3}}, {" " + ancho + "abc"}));
+                    BytesDbf(0x03, {{"TEXTO", 'C', 255}, {"RARO", 'X', 3}}, {" " + ancho + "abc"}));
     Tabla ancha = Tabla::abrir(carpeta.ruta(), "ANCHA", Acceso::Compartido);
     EXPECT_EQ(ancha.texto("TEXTO"), ancho);
     EXPECT_EQ(ancha.texto("RARO"), "abc"); // an unknown type reads as its bytes
     EXPECT_THROW(ancha.entero("RARO"), Error);
 
-    EscribirFichero(carpeta / "SOLUC.DBF", Dbf(0x03, {{"PROF", 'C', 10}, {"DIA", 'N', 1}}, {}));
+    EscribirFichero(carpeta / "SOLUC.DBF", BytesDbf(0x03, {{"PROF", 'C', 10}, {"DIA", 'N', 1}}, {}));
     Tabla vacia = Tabla::abrir(carpeta.ruta(), "SOLUC", Acceso::Compartido);
     EXPECT_TRUE(vacia.fin());
     EXPECT_EQ(vacia.numRegistros(), 0u);
@@ -766,14 +714,14 @@ TEST(Tabla, LasCabecerasDanadasOCortadasSeAvisanSinLeerse)
         {"cabecera del nivel 7 cortada", [](std::string b) { return b.substr(0, 50); }},
         {"descripción de campos cortada", [](std::string b) { return b.substr(0, 100); }},
         {"versión desconocida", poner(0, std::string(1, '\0'))},
-        {"longitud de cabecera 0", poner(8, Le(0, 2))},
-        {"longitud de cabecera más allá del final", poner(8, Le(0xFFFF, 2))},
-        {"longitud de cabecera dentro de la descripción de campos", poner(8, Le(100, 2))},
+        {"longitud de cabecera 0", poner(8, BytesLe(0, 2))},
+        {"longitud de cabecera más allá del final", poner(8, BytesLe(0xFFFF, 2))},
+        {"longitud de cabecera dentro de la descripción de campos", poner(8, BytesLe(100, 2))},
         {"sin marca de fin", poner(cabecera - 1, "X")},
-        {"registro más corto que sus campos", poner(10, Le(5, 2))},
-        {"longitud de registro 0", poner(10, Le(0, 2))},
-        {"más registros que datos", poner(4, Le(3, 4))},
-        {"número de registros enorme", poner(4, Le(0xFFFFFFFF, 4))},
+        {"registro más corto que sus campos", poner(10, BytesLe(5, 2))},
+        {"longitud de registro 0", poner(10, BytesLe(0, 2))},
+        {"más registros que datos", poner(4, BytesLe(3, 4))},
+        {"número de registros enorme", poner(4, BytesLe(0xFFFFFFFF, 4))},
         {"último registro cortado", [](std::string b) { return b.substr(0, b.size() - 3); }},
         {"campo sin nombre", poner(68, std::string(1, '\0'))},
         {"campo de ancho 0", poner(68 + 48 + 33, std::string(1, '\0'))},

@@ -6,6 +6,8 @@
 #include "export/Plantihoras.h"
 #include "text/Texto.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -112,17 +114,25 @@ std::string SobreSeneca(const std::string& secciones)
            "</BLOQUE_DATOS></SERVICIO>\n";
 }
 
-std::vector<std::vector<std::string>> FilasTabla(const fs::path& carpeta, std::string_view nombre)
+Filas FilasTabla(const fs::path& carpeta, std::string_view nombre)
 {
     Tabla tabla = Tabla::abrir(carpeta, nombre, Acceso::Compartido);
-    std::vector<std::vector<std::string>> filas;
+    Filas filas;
     for (tabla.primero(); !tabla.fin(); tabla.siguiente()) {
-        std::vector<std::string> fila;
+        Fila fila;
         for (const Campo& campo : tabla.campos())
             fila.push_back(AnsiAUtf8(tabla.texto(campo.nombre)));
         filas.push_back(fila);
     }
     return filas;
+}
+
+std::vector<std::string> Columna(const Filas& filas, std::size_t campo)
+{
+    std::vector<std::string> valores;
+    for (const Fila& fila : filas)
+        valores.push_back(fila.at(campo));
+    return valores;
 }
 
 std::vector<std::string> CamposTabla(const fs::path& carpeta, std::string_view nombre)
@@ -148,7 +158,7 @@ ContextoExportacion EntornoExportacion::contexto()
 }
 
 void CrearTablaPrueba(const fs::path& carpeta, std::string_view nombre, const std::vector<Campo>& campos,
-                      const std::vector<std::vector<std::string>>& filas)
+                      const Filas& filas)
 {
     Tabla tabla = Tabla::crear(carpeta, nombre, campos);
     for (const auto& fila : filas) {
@@ -160,11 +170,61 @@ void CrearTablaPrueba(const fs::path& carpeta, std::string_view nombre, const st
     tabla.cerrar();
 }
 
+std::string Ansi(const char* utf8)
+{
+    return Utf8AAnsi(utf8);
+}
+
+std::string BytesLe(std::uint64_t valor, int bytes)
+{
+    std::string texto;
+    for (int i = 0; i < bytes; ++i)
+        texto += static_cast<char>((valor >> (8 * i)) & 0xFF);
+    return texto;
+}
+
+std::string BytesDbf(unsigned char version, const std::vector<Campo>& campos,
+                     const std::vector<std::string>& registros, std::size_t extra)
+{
+    const bool nivel7 = version == 0x04;
+    const std::size_t inicio = nivel7 ? 68 : 32;
+    const std::size_t tamano = nivel7 ? 48 : 32;
+    std::size_t largoRegistro = 1;
+    for (const auto& c : campos)
+        largoRegistro += c.ancho;
+    std::string bytes(inicio + tamano * campos.size() + 1 + extra, '\0');
+    bytes[0] = static_cast<char>(version);
+    bytes.replace(1, 3, "\x7C\x01\x1F");
+    bytes.replace(4, 4, BytesLe(registros.size(), 4));
+    bytes.replace(8, 2, BytesLe(bytes.size(), 2));
+    bytes.replace(10, 2, BytesLe(largoRegistro, 2));
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        const std::size_t d = inicio + tamano * i;
+        bytes.replace(d, campos[i].nombre.size(), campos[i].nombre);
+        const std::size_t tipo = nivel7 ? 32 : 11;
+        const std::size_t ancho = nivel7 ? 33 : 16;
+        bytes[d + tipo] = campos[i].tipo;
+        bytes[d + ancho] = static_cast<char>(campos[i].ancho);
+        bytes[d + ancho + 1] = static_cast<char>(campos[i].decimales);
+    }
+    bytes[inicio + tamano * campos.size()] = '\x0D';
+    for (const auto& r : registros) {
+        EXPECT_EQ(r.size(), largoRegistro);
+        bytes += r;
+    }
+    return bytes + '\x1A';
+}
+
+std::string DatoXml(const std::string& nombre, const std::string& valor)
+{
+    return "<dato nombre_dato=\"" + nombre + "\">" + valor + "</dato>";
+}
+
 std::string RegistroXml(const std::vector<std::string>& valores)
 {
     std::string xml = "<grupo_datos seq=\"REGISTRO\">";
     for (std::size_t i = 0; i < valores.size(); ++i)
-        xml += "<dato nombre_dato=\"D" + std::to_string(i + 1) + "\">" + valores[i] + "</dato>";
+        xml += DatoXml("D" + std::to_string(i + 1), valores[i]);
     return xml + "</grupo_datos>";
 }
 

@@ -3,6 +3,8 @@
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,10 @@ public:
 private:
     std::filesystem::path ruta_;
 };
+
+// One row of a table, its fields as texts in field order, and a list of rows.
+using Fila = std::vector<std::string>;
+using Filas = std::vector<Fila>;
 
 void EscribirFichero(const std::filesystem::path& ruta, const std::string& contenido);
 // The message of the Error that accion throws, or "(sin error)".
@@ -61,7 +67,9 @@ public:
 // The envelope of an exchange file around the given section groups.
 std::string SobreSeneca(const std::string& secciones);
 // Every row of a table in record order, every field read as text and given in UTF-8.
-std::vector<std::vector<std::string>> FilasTabla(const std::filesystem::path& carpeta, std::string_view nombre);
+Filas FilasTabla(const std::filesystem::path& carpeta, std::string_view nombre);
+// The values of one field of the rows, in order.
+std::vector<std::string> Columna(const Filas& filas, std::size_t campo);
 // The fields of a table in order, as "NOMBRE C10" for text fields and "NOMBRE L" (type) for the others.
 std::vector<std::string> CamposTabla(const std::filesystem::path& carpeta, std::string_view nombre);
 
@@ -81,7 +89,18 @@ struct EntornoExportacion {
 
 // Creates a table with the given rows, each a list of texts (UTF-8) in field order, and closes it.
 void CrearTablaPrueba(const std::filesystem::path& carpeta, std::string_view nombre,
-                      const std::vector<Campo>& campos, const std::vector<std::vector<std::string>>& filas);
+                      const std::vector<Campo>& campos, const Filas& filas);
+// A text given in UTF-8, in Windows-1252 as the tables and the documents hold it.
+std::string Ansi(const char* utf8);
+// The lowest bytes of a value, least significant first, as dBase headers hold numbers.
+std::string BytesLe(std::uint64_t valor, int bytes);
+// The bytes of a table as another program would write them: 32-byte header and descriptors for
+// dBase III/IV and FoxPro, 68 and 48 bytes for Level 7 (version 0x04); `extra` bytes before the
+// first record as Visual FoxPro leaves them. Each record is given whole, its deletion mark first.
+std::string BytesDbf(unsigned char version, const std::vector<Campo>& campos,
+                     const std::vector<std::string>& registros, std::size_t extra = 0);
+// One dato of a record, named as given (value in UTF-8, written as given).
+std::string DatoXml(const std::string& nombre, const std::string& valor);
 // A record: one dato per value, named D1, D2, ... (values in UTF-8, written as given).
 std::string RegistroXml(const std::vector<std::string>& valores);
 // A section group named seq around the given records.

@@ -5,7 +5,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Filas = std::vector<std::vector<std::string>>;
 
 // Subjects first (one, so that the activities are seen to follow it), then the activities.
 Filas Exportar(const std::string& actividades)
@@ -23,7 +22,7 @@ Filas Exportar(const std::string& actividades)
     return FilasTabla(entorno.carpeta.ruta(), "ASIGNOMT");
 }
 
-const std::vector<std::string> kMusica = {"MUS", "MUSICA", "Música", "", "F"};
+const Fila kMusica = {"MUS", "MUSICA", "Música", "", "F"};
 
 TEST(ExportarActividades, AnadeCadaActividadComoTarea)
 {

@@ -9,15 +9,13 @@
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-
 // A MATERIAS record with the name second and the key third, or the other way round.
 std::string Materia(const std::string& oferta, const std::string& nombre, const std::string& clave,
                     bool claveSegunda = false)
 {
-    const std::string datoNombre = "<dato nombre_dato=\"D_MATERIAC\">" + nombre + "</dato>";
-    const std::string datoClave = "<dato nombre_dato=\"X_MATERIAOMG\">" + clave + "</dato>";
-    return "<grupo_datos seq=\"MATERIA\"><dato nombre_dato=\"X_OFERTAMATRIG\">" + oferta + "</dato>" +
+    const std::string datoNombre = DatoXml("D_MATERIAC", nombre);
+    const std::string datoClave = DatoXml("X_MATERIAOMG", clave);
+    return "<grupo_datos seq=\"MATERIA\">" + DatoXml("X_OFERTAMATRIG", oferta) +
            (claveSegunda ? datoClave + datoNombre : datoNombre + datoClave) + "</grupo_datos>";
 }
 
@@ -103,13 +101,8 @@ TEST(ExportarAsignaciones, BuscaLaAsignaturaPorSuNombre)
     for (const Caso& caso : casos) {
         EntornoExportacion entorno;
         const Filas filas = Asignaciones(entorno, caso.nomAsig, caso.materias);
-        std::vector<std::string> codigos, claves;
-        for (const auto& fila : filas) {
-            codigos.push_back(fila[0]);
-            claves.push_back(fila[11]);
-        }
-        EXPECT_EQ(codigos, caso.codigos) << caso.nombre;
-        EXPECT_EQ(claves, caso.claves) << caso.nombre;
+        EXPECT_EQ(Columna(filas, 0), caso.codigos) << caso.nombre;
+        EXPECT_EQ(Columna(filas, 11), caso.claves) << caso.nombre;
     }
 }
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-
 TEST(ExportarAulas, LaClaveDelEspacioEsLaAbreviaturaDelAula)
 {
     struct Caso {

@@ -13,8 +13,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-
 const std::vector<std::string> tablas = {"ORIGENES_C", "NIVELES_C", "CUR_NIV_C", "AUTORIZA_C"};
 
 void Catalogos(EntornoExportacion& entorno, const std::string& secciones)

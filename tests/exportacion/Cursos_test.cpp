@@ -9,7 +9,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Filas = std::vector<std::vector<std::string>>;
 
 const std::vector<std::string> kCamposCursos = {"ABREV C3", "TURNO C1",  "NIVEL C5",
                                                 "CURSO C3", "CLAVE C10", "ESTUD C80"};

@@ -10,8 +10,6 @@
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-
 // CURSOST rows: ABREV, TURNO, NIVEL, CURSO, CLAVE, ESTUD.
 Filas Grupos(EntornoExportacion& entorno, const Filas& cursos, const std::vector<std::string>& unidades)
 {

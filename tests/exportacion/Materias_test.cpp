@@ -8,7 +8,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Filas = std::vector<std::vector<std::string>>;
 
 struct Materia {
     std::string oferta, nombre, clave;
@@ -18,17 +17,12 @@ struct Referencia {
     std::string nombre, cod, codLargo;
 };
 
-std::string Dato(const std::string& nombre, const std::string& valor)
-{
-    return "<dato nombre_dato=\"" + nombre + "\">" + valor + "</dato>";
-}
-
 std::string Materias(const std::vector<Materia>& materias)
 {
     std::string xml = "<grupo_datos seq=\"MATERIAS\">";
     for (const Materia& m : materias)
-        xml += "<grupo_datos seq=\"ID_MATERIA\">" + Dato("X_OFERTAMATRIG", m.oferta) +
-               Dato("D_MATERIAC", m.nombre) + Dato("X_MATERIAOMG", m.clave) + "</grupo_datos>";
+        xml += "<grupo_datos seq=\"ID_MATERIA\">" + DatoXml("X_OFERTAMATRIG", m.oferta) +
+               DatoXml("D_MATERIAC", m.nombre) + DatoXml("X_MATERIAOMG", m.clave) + "</grupo_datos>";
     return xml + "</grupo_datos>";
 }
 
@@ -60,14 +54,6 @@ Filas Exportar(EntornoExportacion& entorno, const std::string& secciones,
     auto ctx = entorno.contexto();
     ExportarMaterias(ctx);
     return FilasTabla(entorno.carpeta.ruta(), "ASIGNOMT");
-}
-
-std::vector<std::string> Columna(const Filas& filas, std::size_t columna)
-{
-    std::vector<std::string> valores;
-    for (const auto& fila : filas)
-        valores.push_back(fila.at(columna));
-    return valores;
 }
 
 TEST(ExportarMaterias, CreaLasDosTablasConSusCampos)
@@ -188,19 +174,19 @@ TEST(ExportarMaterias, LeeNombreYClaveEnCualquierOrden)
     const std::string registros =
         "<grupo_datos seq=\"MATERIAS\">"
         "<grupo_datos seq=\"ID\">" +
-        Dato("X_OFERTAMATRIG", "O1") + Dato("X_MATERIAOMG_X", "K1") + Dato("D_MATERIAC_X", "Física") +
+        DatoXml("X_OFERTAMATRIG", "O1") + DatoXml("X_MATERIAOMG_X", "K1") + DatoXml("D_MATERIAC_X", "Física") +
         "</grupo_datos>"
         "<grupo_datos seq=\"ID\">" +
-        Dato("X_OFERTAMATRIG", "O2") + Dato("D_MATERIAC", "Química") +
+        DatoXml("X_OFERTAMATRIG", "O2") + DatoXml("D_MATERIAC", "Química") +
         "</grupo_datos>"
         "<grupo_datos seq=\"ID\">" +
-        Dato("X_OFERTAMATRIG", "O3") +
+        DatoXml("X_OFERTAMATRIG", "O3") +
         "</grupo_datos>"
         "<grupo_datos seq=\"ID\">" +
-        Dato("X_OFERTAMATRIG", "O4") + Dato("D_MATERIAC", " ") + Dato("X_MATERIAOMG", "K4") +
+        DatoXml("X_OFERTAMATRIG", "O4") + DatoXml("D_MATERIAC", " ") + DatoXml("X_MATERIAOMG", "K4") +
         "</grupo_datos>"
         "<grupo_datos seq=\"ID\">" +
-        Dato("X_OFERTAMATRIG", "O5") + Dato("D_MATERIAC", "Latín") + Dato("D_MATERIAC", "Griego") +
+        DatoXml("X_OFERTAMATRIG", "O5") + DatoXml("D_MATERIAC", "Latín") + DatoXml("D_MATERIAC", "Griego") +
         "</grupo_datos>"
         "</grupo_datos>";
     EntornoExportacion entorno;

@@ -6,8 +6,6 @@
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-
 // A section group holding its values directly, as the academic year does.
 std::string Anno(const std::vector<std::string>& valores)
 {

@@ -15,9 +15,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-using Fila = std::vector<std::string>;
-
 // The rows that the assignment step prepares for subject MAT in the two groups of offer O1.
 const Fila preparadaA = {"MAT",  "", "ESO1A", "",   "",   "ESO", "1", "A", "4",
                          "1111", "", "M7",    "O1", "U1", "1",   "",  ""};
@@ -39,7 +36,7 @@ std::string Profesor(const std::string& seq, const std::string& empleado, const 
     std::string xml = "<grupo_datos seq=\"" + seq + "\">";
     if (!empleado.empty())
         for (const std::string& valor : {empleado, std::string("Nombre"), std::string("Dpto"), email})
-            xml += "<dato nombre_dato=\"D\">" + valor + "</dato>";
+            xml += DatoXml("D", valor);
     for (const std::string& carga : cargas)
         xml += carga;
     return xml + "</grupo_datos>";
@@ -75,13 +72,7 @@ struct Entorno {
         ExportarPlanificacion(ctx);
     }
     Filas asignaciones() const { return FilasTabla(entorno.carpeta.ruta(), "ASIGT"); }
-    std::vector<std::string> correos() const
-    {
-        std::vector<std::string> correos;
-        for (const auto& fila : FilasTabla(entorno.carpeta.ruta(), "PROFT"))
-            correos.push_back(fila[6]);
-        return correos;
-    }
+    std::vector<std::string> correos() const { return Columna(FilasTabla(entorno.carpeta.ruta(), "PROFT"), 6); }
 
     EntornoExportacion entorno;
     std::optional<DocumentoXml> planificacion;

@@ -4,8 +4,6 @@
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-
 struct Exportado {
     std::vector<std::string> campos;
     Filas filas;
@@ -38,10 +36,8 @@ TEST(ExportarProfesores, LasAbreviaturasSonUnicasSinDistinguirMayusculas)
          RegistroXml({"2", "", "", "Gil", "Lara", "Aurora"}), RegistroXml({"4", "", "", "gil", "lara", "aurora"}),
          RegistroXml({"5", "", "", "Ángel", "Ñoño", "Éter"}), RegistroXml({"6", "", "", "ángel", "ñoño", "éter"}),
          RegistroXml({"7", "", "Sin nombre"}), RegistroXml({"8", "", "Sin nombre"})});
-    std::vector<std::string> abreviaturas;
-    for (const auto& fila : exportado.filas)
-        abreviaturas.push_back(fila[0]);
-    EXPECT_EQ(abreviaturas, (std::vector<std::string>{"GLA", "GLA1", "GLA2", "gla3", "ÁÑÉ", "áñé1", "", "1"}));
+    EXPECT_EQ(Columna(exportado.filas, 0),
+              (std::vector<std::string>{"GLA", "GLA1", "GLA2", "gla3", "ÁÑÉ", "áñé1", "", "1"}));
 }
 
 TEST(ExportarProfesores, SinEmpleadosLaTablaQuedaVacia)

@@ -14,10 +14,20 @@ using ::testing::HasSubstr;
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-
 // Columns of DIASHORAST.
-enum { DIHO, CODDIHO, DIA, TEXTODIA, HORA, TEXTOHOR, HORADESDE, HORAHASTA, MINUTOS, MARCO, MARCOXML };
+enum : std::size_t {
+    DIHO,
+    CODDIHO,
+    DIA,
+    TEXTODIA,
+    HORA,
+    TEXTOHOR,
+    HORADESDE,
+    HORAHASTA,
+    MINUTOS,
+    MARCO,
+    MARCOXML
+};
 
 std::string Jornada(const std::string& codigo)
 {
@@ -43,14 +53,6 @@ Filas Tramos(EntornoExportacion& entorno, const std::vector<std::string>& jornad
     ContextoExportacion ctx = entorno.contexto();
     ExportarTramos(ctx);
     return FilasTabla(entorno.carpeta.ruta(), "DIASHORAST");
-}
-
-std::vector<std::string> Columna(const Filas& filas, int columna)
-{
-    std::vector<std::string> valores;
-    for (const auto& fila : filas)
-        valores.push_back(fila[static_cast<std::size_t>(columna)]);
-    return valores;
 }
 
 TEST(ExportarTramos, UnSoloMarcoSinDialogoCadaTramoSieteDias)

@@ -21,16 +21,16 @@ int Colocar(const fs::path& carpeta)
     return std::system(orden.c_str());
 }
 
-std::vector<std::string> Fila(std::string casig, std::string cprof, std::string cgrup, std::string sesiones,
-                              std::string ctarea, std::string corigen)
+Fila FilaAsigt(std::string casig, std::string cprof, std::string cgrup, std::string sesiones, std::string ctarea,
+               std::string corigen)
 {
     return {casig, cprof, cgrup, "", "", "", "", "", "", sesiones, "", "", "", "", ctarea, corigen, ""};
 }
 
 // Three slots a day in frame 0 for the seven days, and one of frame 1 that is never used.
-std::vector<std::vector<std::string>> Tramos()
+Filas Tramos()
 {
-    std::vector<std::vector<std::string>> filas;
+    Filas filas;
     for (int dia = 1; dia <= 7; ++dia)
         for (int hora = 1; hora <= 3; ++hora)
             filas.push_back({std::to_string(dia) + std::to_string(hora), "T", std::to_string(dia), "",
@@ -50,23 +50,23 @@ TEST(Colocar, ColocaSinCoincidenciasYDeFormaDeterminista)
     CrearTablaPrueba(c, "AULAT", CamposAulat(), {{"A1"}});
     CrearTablaPrueba(c, "DIASHORAST", CamposDiashorast(), Tramos());
     CrearTablaPrueba(c, "ASIGT", CamposAsigt(),
-                     {Fila("MAT", "AAA", "1A", "21", "1", "CONC"), Fila("LEN", "BBB", "1A", "11", "1", ""),
-                      Fila("#G", "AAA", "", "1", "#G", ""), Fila("LEN", "CCC", "1B", "1", "1", ""),
-                      Fila("MAT", "", "1B", "11", "1", ""), Fila("XXX", "AAA", "1A", "1", "1", "")});
+                     {FilaAsigt("MAT", "AAA", "1A", "21", "1", "CONC"),
+                      FilaAsigt("LEN", "BBB", "1A", "11", "1", ""), FilaAsigt("#G", "AAA", "", "1", "#G", ""),
+                      FilaAsigt("LEN", "CCC", "1B", "1", "1", ""), FilaAsigt("MAT", "", "1B", "11", "1", ""),
+                      FilaAsigt("XXX", "AAA", "1A", "1", "1", "")});
     ASSERT_EQ(Colocar(c), 0);
     EXPECT_THAT(CamposTabla(c, "SOLUC"), ElementsAre("PROF C10", "DIA N", "HORA N", "MARCO C1", "ASIG C10",
                                                      "TAREA C10", "CODGRUPO C10", "AULA C10", "CCONCIERTO C20"));
     const auto filas = FilasTabla(c, "SOLUC");
     // The two-hour lesson takes consecutive slots; the next lesson of the same assignment goes to another
     // day; the group's other teacher waits for it; the only room is taken at 1-1, so 1B gets none.
-    using F = std::vector<std::string>;
-    EXPECT_THAT(filas, ElementsAre(F{"AAA", "1", "1", "0", "MAT", "1", "1A", "A1", "CONC"},
-                                   F{"AAA", "1", "2", "0", "MAT", "1", "1A", "A1", "CONC"},
-                                   F{"AAA", "2", "1", "0", "MAT", "1", "1A", "A1", "CONC"},
-                                   F{"BBB", "1", "3", "0", "LEN", "1", "1A", "A1", ""},
-                                   F{"BBB", "2", "2", "0", "LEN", "1", "1A", "A1", ""},
-                                   F{"AAA", "1", "3", "0", "#G", "#G", "", "", ""},
-                                   F{"CCC", "1", "1", "0", "LEN", "1", "1B", "", ""}));
+    EXPECT_THAT(filas, ElementsAre(Fila{"AAA", "1", "1", "0", "MAT", "1", "1A", "A1", "CONC"},
+                                   Fila{"AAA", "1", "2", "0", "MAT", "1", "1A", "A1", "CONC"},
+                                   Fila{"AAA", "2", "1", "0", "MAT", "1", "1A", "A1", "CONC"},
+                                   Fila{"BBB", "1", "3", "0", "LEN", "1", "1A", "A1", ""},
+                                   Fila{"BBB", "2", "2", "0", "LEN", "1", "1A", "A1", ""},
+                                   Fila{"AAA", "1", "3", "0", "#G", "#G", "", "", ""},
+                                   Fila{"CCC", "1", "1", "0", "LEN", "1", "1B", "", ""}));
 
     std::set<std::tuple<std::string, std::string, std::string>> profesores, grupos;
     for (const auto& f : filas) {

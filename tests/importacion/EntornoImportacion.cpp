@@ -4,12 +4,11 @@
 #include "import/Importacion.h"
 #include "text/Texto.h"
 
-#include <cstdint>
 #include <fstream>
 
 namespace fs = std::filesystem;
 
-const std::vector<std::vector<std::string>> kFilasSoluc{
+const Filas kFilasSoluc{
     {"AAA", "1", "1", "0", "MAT", "", "1A", " A1", ""}, {"AAA", "1", "2", "0", "#G", "#G1", "", "", ""},
     {"AAA", "0", "3", "0", "MAT", "", "1A", "", ""},    {"B'C", "2", "1", "0", "LEN", "#12", "1A", "   ", ""},
     {"AAA", "1", "10", "1x", "HIS", "", "1A", "", ""},  {"aaa", "1", "1", "0", "MAT", "", "1A", "", ""},
@@ -21,41 +20,20 @@ const std::vector<Campo> kCamposSoluc{
     CampoCaracter("MARCO", 3),     CampoCaracter("ASIG", 10), CampoCaracter("TAREA", 10),
     CampoCaracter("CODGRUPO", 10), CampoCaracter("AULA", 10), CampoCaracter("CCONCIERTO", 20)};
 
-void EscribirDbase3(const fs::path& fichero, const std::vector<Campo>& campos,
-                    const std::vector<std::vector<std::string>>& filas)
+void EscribirDbase3(const fs::path& fichero, const std::vector<Campo>& campos, const Filas& filas)
 {
-    auto agregar = [](std::string& b, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            b += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    int ancho = 1;
-    for (const Campo& c : campos)
-        ancho += c.ancho;
-    std::string b{char(0x03), char(125), char(9), char(1)};
-    agregar(b, static_cast<std::uint32_t>(filas.size()), 4);
-    agregar(b, static_cast<std::uint32_t>(32 + 32 * campos.size() + 1), 2);
-    agregar(b, static_cast<std::uint32_t>(ancho), 2);
-    b.append(20, '\0');
-    for (const Campo& c : campos) {
-        std::string descriptor = c.nombre;
-        descriptor.resize(11, '\0');
-        descriptor += c.tipo;
-        descriptor.append(4, '\0');
-        descriptor += {static_cast<char>(c.ancho), static_cast<char>(c.decimales)};
-        descriptor.append(14, '\0');
-        b += descriptor;
-    }
-    b += char(0x0D);
-    for (const auto& fila : filas) {
-        b += ' ';
+    std::vector<std::string> registros;
+    for (const Fila& fila : filas) {
+        std::string registro = " ";
         for (std::size_t i = 0; i < campos.size(); ++i) {
-            const std::string valor = Utf8AAnsi(i < fila.size() ? fila[i] : "").substr(0, campos[i].ancho);
-            const std::string relleno(campos[i].ancho - valor.size(), ' ');
-            b += campos[i].tipo == 'N' ? relleno + valor : valor + relleno;
+            const auto ancho = static_cast<std::size_t>(campos[i].ancho);
+            const std::string valor = Utf8AAnsi(i < fila.size() ? fila[i] : "").substr(0, ancho);
+            const std::string relleno(ancho - valor.size(), ' ');
+            registro += campos[i].tipo == 'N' ? relleno + valor : valor + relleno;
         }
+        registros.push_back(registro);
     }
-    b += char(0x1A);
-    EscribirFichero(fichero, b);
+    EscribirFichero(fichero, BytesDbf(0x03, campos, registros));
 }
 
 EntornoImportacion::EntornoImportacion()
@@ -91,8 +69,7 @@ EntornoImportacion::EntornoImportacion()
                             "<grupo_datos seq=\"EMPLEADOS\"/></BLOQUE_DATOS></SERVICIO>\n");
 }
 
-void EntornoImportacion::tabla(const std::string& nombre, const std::vector<Campo>& campos,
-                               const std::vector<std::vector<std::string>>& filas)
+void EntornoImportacion::tabla(const std::string& nombre, const std::vector<Campo>& campos, const Filas& filas)
 {
     Tabla::borrar(carpeta.ruta(), nombre);
     CrearTablaPrueba(carpeta.ruta(), nombre, campos, filas);

@@ -11,11 +11,10 @@
 // SOLUC, the timetable product's result. The tables the export writes take its own field lists.
 extern const std::vector<Campo> kCamposSoluc;
 // The cells of the standard fixture: two sections, a day-0 cell, a quote, a frame "1x", case.
-extern const std::vector<std::vector<std::string>> kFilasSoluc;
+extern const Filas kFilasSoluc;
 
 // A dBase III table written byte by byte, as another program writes it: fields of type 'C' or 'N'.
-void EscribirDbase3(const std::filesystem::path& fichero, const std::vector<Campo>& campos,
-                    const std::vector<std::vector<std::string>>& filas);
+void EscribirDbase3(const std::filesystem::path& fichero, const std::vector<Campo>& campos, const Filas& filas);
 
 // A working folder with a small school's tables and a Séneca file, and a scripted user who chooses it.
 struct EntornoImportacion {
@@ -26,9 +25,8 @@ struct EntornoImportacion {
 
     EntornoImportacion();
     // Replaces one table by a new one with these rows (texts in UTF-8, in field order).
-    void tabla(const std::string& nombre, const std::vector<Campo>& campos,
-               const std::vector<std::vector<std::string>>& filas);
-    void solucion(const std::vector<std::vector<std::string>>& filas) { tabla("SOLUC", kCamposSoluc, filas); }
+    void tabla(const std::string& nombre, const std::vector<Campo>& campos, const Filas& filas);
+    void solucion(const Filas& filas) { tabla("SOLUC", kCamposSoluc, filas); }
     // Runs the import, the Séneca file chosen in the dialog.
     FinTraspaso importar();
     std::filesystem::path resultado() const;

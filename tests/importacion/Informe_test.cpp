@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Filas = std::vector<std::vector<std::string>>;
-
 // A teaching cell that translates whole: slot T1, unit U1, subject H200, room A1, activity 1.
 const std::vector<std::string> kCeldaBuena = {"AAA", "1", "1", "0", "HIS", "1", "1A", "A1", ""};
 

@@ -68,7 +68,7 @@ public:
     CarpetaTemporal tmp;
 };
 
-void CrearSoluc(const fs::path& carpeta, const std::vector<std::vector<std::string>>& filas)
+void CrearSoluc(const fs::path& carpeta, const Filas& filas)
 {
     Tabla::borrar(carpeta, "SOLUC");
     Tabla soluc =

@@ -1,3 +1,4 @@
+#include "apoyo/Apoyo.h"
 #include "comun/Error.h"
 #include "text/Texto.h"
 
@@ -12,11 +13,6 @@ struct Caso {
     std::string entrada;
     std::string esperado;
 };
-
-std::string Ansi(const char* utf8)
-{
-    return Utf8AAnsi(utf8);
-}
 
 TEST(Texto, CadaAyudaSigueSuReglaSobreLosBytes)
 {
