@@ -21,21 +21,30 @@ int Colocar(const fs::path& carpeta)
     return std::system(orden.c_str());
 }
 
-Fila FilaAsigt(std::string casig, std::string cprof, std::string cgrup, std::string sesiones, std::string ctarea,
-               std::string corigen)
-{
-    return {casig, cprof, cgrup, "", "", "", "", "", "", sesiones, "", "", "", "", ctarea, corigen, ""};
-}
-
 // Three slots a day in frame 0 for the seven days, and one of frame 1 that is never used.
-Filas Tramos()
+std::vector<FilaDiashorast> Tramos()
 {
-    Filas filas;
+    std::vector<FilaDiashorast> filas;
     for (int dia = 1; dia <= 7; ++dia)
         for (int hora = 1; hora <= 3; ++hora)
-            filas.push_back({std::to_string(dia) + std::to_string(hora), "T", std::to_string(dia), "",
-                             std::to_string(hora), "", "08:00", "09:00", "60", "0", "J1"});
-    filas.push_back({"14", "T", "1", "", "4", "", "15:00", "16:00", "60", "1", "J2"});
+            filas.push_back({.diho = std::to_string(dia) + std::to_string(hora),
+                             .coddiho = "T",
+                             .dia = std::to_string(dia),
+                             .hora = std::to_string(hora),
+                             .horadesde = "08:00",
+                             .horahasta = "09:00",
+                             .minutos = "60",
+                             .marco = "0",
+                             .marcoxml = "J1"});
+    filas.push_back({.diho = "14",
+                     .coddiho = "T",
+                     .dia = "1",
+                     .hora = "4",
+                     .horadesde = "15:00",
+                     .horahasta = "16:00",
+                     .minutos = "60",
+                     .marco = "1",
+                     .marcoxml = "J2"});
     return filas;
 }
 
@@ -48,12 +57,16 @@ TEST(Colocar, ColocaSinCoincidenciasYDeFormaDeterminista)
     CrearTablaPrueba(c, "PROFT", CamposProft(), {{"AAA"}, {"BBB"}, {"CCC"}});
     CrearTablaPrueba(c, "ASIGNOMT", CamposAsignomt(), {{"MAT"}, {"LEN"}, {"#G"}});
     CrearTablaPrueba(c, "AULAT", CamposAulat(), {{"A1"}});
-    CrearTablaPrueba(c, "DIASHORAST", CamposDiashorast(), Tramos());
-    CrearTablaPrueba(c, "ASIGT", CamposAsigt(),
-                     {FilaAsigt("MAT", "AAA", "1A", "21", "1", "CONC"),
-                      FilaAsigt("LEN", "BBB", "1A", "11", "1", ""), FilaAsigt("#G", "AAA", "", "1", "#G", ""),
-                      FilaAsigt("LEN", "CCC", "1B", "1", "1", ""), FilaAsigt("MAT", "", "1B", "11", "1", ""),
-                      FilaAsigt("XXX", "AAA", "1A", "1", "1", "")});
+    CrearTablaPrueba(c, "DIASHORAST", CamposDiashorast(), Textos(Tramos()));
+    CrearTablaPrueba(
+        c, "ASIGT", CamposAsigt(),
+        Textos<FilaAsigt>(
+            {{.casig = "MAT", .cprof = "AAA", .cgrup = "1A", .sesiones = "21", .ctarea = "1", .corigen = "CONC"},
+             {.casig = "LEN", .cprof = "BBB", .cgrup = "1A", .sesiones = "11", .ctarea = "1"},
+             {.casig = "#G", .cprof = "AAA", .sesiones = "1", .ctarea = "#G"},
+             {.casig = "LEN", .cprof = "CCC", .cgrup = "1B", .sesiones = "1", .ctarea = "1"},
+             {.casig = "MAT", .cgrup = "1B", .sesiones = "11", .ctarea = "1"},
+             {.casig = "XXX", .cprof = "AAA", .cgrup = "1A", .sesiones = "1", .ctarea = "1"}}));
     ASSERT_EQ(Colocar(c), 0);
     EXPECT_THAT(CamposTabla(c, "SOLUC"), ElementsAre("PROF C10", "DIA N", "HORA N", "MARCO C1", "ASIG C10",
                                                      "TAREA C10", "CODGRUPO C10", "AULA C10", "CCONCIERTO C20"));

@@ -8,11 +8,38 @@
 
 namespace fs = std::filesystem;
 
-const Filas kFilasSoluc{
-    {"AAA", "1", "1", "0", "MAT", "", "1A", " A1", ""}, {"AAA", "1", "2", "0", "#G", "#G1", "", "", ""},
-    {"AAA", "0", "3", "0", "MAT", "", "1A", "", ""},    {"B'C", "2", "1", "0", "LEN", "#12", "1A", "   ", ""},
-    {"AAA", "1", "10", "1x", "HIS", "", "1A", "", ""},  {"aaa", "1", "1", "0", "MAT", "", "1A", "", ""},
-    {"AAA", "2", "5", "0", "MAT", "", "1A", "", ""},    {"AAA", "1", "1", "", "#G", "##1", "", "", ""}};
+Fila FilaSoluc::textos() const
+{
+    return {prof, std::to_string(dia), std::to_string(hora), marco, asig, tarea, codgrupo, aula, cconcierto};
+}
+
+Fila FilaDiashorast::textos() const
+{
+    return {diho, coddiho, dia, textodia, hora, textohor, horadesde, horahasta, minutos, marco, marcoxml};
+}
+
+Fila FilaAsigt::textos() const
+{
+    return {casig,    cprof,  cgrup, caula,      turno,      nivel,  curso,   grupo,       horas,
+            sesiones, nconex, clave, clavecurso, clavegrupo, ctarea, corigen, nivconpagleg};
+}
+
+const std::vector<FilaSoluc> kFilasSoluc{
+    {.prof = "AAA", .dia = 1, .hora = 1, .marco = "0", .asig = "MAT", .codgrupo = "1A", .aula = " A1"},
+    {.prof = "AAA", .dia = 1, .hora = 2, .marco = "0", .asig = "#G", .tarea = "#G1"},
+    {.prof = "AAA", .dia = 0, .hora = 3, .marco = "0", .asig = "MAT", .codgrupo = "1A"},
+    {.prof = "B'C",
+     .dia = 2,
+     .hora = 1,
+     .marco = "0",
+     .asig = "LEN",
+     .tarea = "#12",
+     .codgrupo = "1A",
+     .aula = "   "},
+    {.prof = "AAA", .dia = 1, .hora = 10, .marco = "1x", .asig = "HIS", .codgrupo = "1A"},
+    {.prof = "aaa", .dia = 1, .hora = 1, .marco = "0", .asig = "MAT", .codgrupo = "1A"},
+    {.prof = "AAA", .dia = 2, .hora = 5, .marco = "0", .asig = "MAT", .codgrupo = "1A"},
+    {.prof = "AAA", .dia = 1, .hora = 1, .asig = "#G", .tarea = "##1"}};
 
 // MARCO wider than one character, as a timetable product may write it: only its first character counts.
 const std::vector<Campo> kCamposSoluc{
@@ -51,14 +78,64 @@ EntornoImportacion::EntornoImportacion()
         {{"MAT", "", "Matemáticas", "", "F"}, {"HIS", "", "Historia", "7", "F"}, {"LEN", "", "Lengua", "", "F"}});
     tabla("ASIGNOMT2", CamposAsignomt2(),
           {{"HIS", "", "Historia", "H200", "OFG", "", "F"}, {"LEN", "", "Lengua", "L300", "OTRA", "", "F"}});
-    tabla("ASIGT", CamposAsigt(),
-          {{"MAT", "AAA", "1A", "", "", "", "", "", "4", "1111", "", "M100", "OF1", "U1", "1", "CONC", "4"},
-           {"HIS", "AAA", "1A", "", "", "", "", "", "2", "11", "", "", "", "U1", "1", "", ""}});
-    tabla("DIASHORAST", CamposDiashorast(),
-          {{"11", "T1", "1", "", "1", "Primera", "08:30", "09:25", "55", "0", "J1"},
-           {"12", "T2", "1", "", "2", "Segunda", "09:25", "10:20", "55", "0", "J1"},
-           {"21", "T1", "2", "", "1", "Primera", "08:30", "09:25", "55", "0", "J1"},
-           {"110", "T10", "1", "", "10", "Tarde", "15:00", "16:00", "60", "1", "J2"}});
+    asignaciones({{.casig = "MAT",
+                   .cprof = "AAA",
+                   .cgrup = "1A",
+                   .horas = "4",
+                   .sesiones = "1111",
+                   .clave = "M100",
+                   .clavecurso = "OF1",
+                   .clavegrupo = "U1",
+                   .ctarea = "1",
+                   .corigen = "CONC",
+                   .nivconpagleg = "4"},
+                  {.casig = "HIS",
+                   .cprof = "AAA",
+                   .cgrup = "1A",
+                   .horas = "2",
+                   .sesiones = "11",
+                   .clavegrupo = "U1",
+                   .ctarea = "1"}});
+    tramos({{.diho = "11",
+             .coddiho = "T1",
+             .dia = "1",
+             .hora = "1",
+             .textohor = "Primera",
+             .horadesde = "08:30",
+             .horahasta = "09:25",
+             .minutos = "55",
+             .marco = "0",
+             .marcoxml = "J1"},
+            {.diho = "12",
+             .coddiho = "T2",
+             .dia = "1",
+             .hora = "2",
+             .textohor = "Segunda",
+             .horadesde = "09:25",
+             .horahasta = "10:20",
+             .minutos = "55",
+             .marco = "0",
+             .marcoxml = "J1"},
+            {.diho = "21",
+             .coddiho = "T1",
+             .dia = "2",
+             .hora = "1",
+             .textohor = "Primera",
+             .horadesde = "08:30",
+             .horahasta = "09:25",
+             .minutos = "55",
+             .marco = "0",
+             .marcoxml = "J1"},
+            {.diho = "110",
+             .coddiho = "T10",
+             .dia = "1",
+             .hora = "10",
+             .textohor = "Tarde",
+             .horadesde = "15:00",
+             .horahasta = "16:00",
+             .minutos = "60",
+             .marco = "1",
+             .marcoxml = "J2"}});
     solucion(kFilasSoluc);
     seneca = carpeta / "seneca" / "centro.xml";
     fs::create_directories(seneca.parent_path());

@@ -8,10 +8,38 @@
 #include <string>
 #include <vector>
 
+// Rows of the tables the import reads, field by field in table order (texts in UTF-8); a field left out
+// is written empty.
+struct FilaSoluc {
+    std::string prof{};
+    int dia = 0, hora = 0;
+    std::string marco{}, asig{}, tarea{}, codgrupo{}, aula{}, cconcierto{};
+    Fila textos() const;
+};
+struct FilaDiashorast {
+    std::string diho{}, coddiho{}, dia{}, textodia{}, hora{}, textohor{}, horadesde{}, horahasta{}, minutos{},
+        marco{}, marcoxml{};
+    Fila textos() const;
+};
+struct FilaAsigt {
+    std::string casig{}, cprof{}, cgrup{}, caula{}, turno{}, nivel{}, curso{}, grupo{}, horas{}, sesiones{},
+        nconex{}, clave{}, clavecurso{}, clavegrupo{}, ctarea{}, corigen{}, nivconpagleg{};
+    Fila textos() const;
+};
+
+// The texts of each row, in order.
+template <typename Registro> Filas Textos(const std::vector<Registro>& registros)
+{
+    Filas filas;
+    for (const Registro& registro : registros)
+        filas.push_back(registro.textos());
+    return filas;
+}
+
 // SOLUC, the timetable product's result. The tables the export writes take its own field lists.
 extern const std::vector<Campo> kCamposSoluc;
 // The cells of the standard fixture: two sections, a day-0 cell, a quote, a frame "1x", case.
-extern const Filas kFilasSoluc;
+extern const std::vector<FilaSoluc> kFilasSoluc;
 
 // A dBase III table written byte by byte, as another program writes it: fields of type 'C' or 'N'.
 void EscribirDbase3(const std::filesystem::path& fichero, const std::vector<Campo>& campos, const Filas& filas);
@@ -26,7 +54,12 @@ struct EntornoImportacion {
     EntornoImportacion();
     // Replaces one table by a new one with these rows (texts in UTF-8, in field order).
     void tabla(const std::string& nombre, const std::vector<Campo>& campos, const Filas& filas);
-    void solucion(const Filas& filas) { tabla("SOLUC", kCamposSoluc, filas); }
+    void solucion(const std::vector<FilaSoluc>& filas) { tabla("SOLUC", kCamposSoluc, Textos(filas)); }
+    void tramos(const std::vector<FilaDiashorast>& filas)
+    {
+        tabla("DIASHORAST", CamposDiashorast(), Textos(filas));
+    }
+    void asignaciones(const std::vector<FilaAsigt>& filas) { tabla("ASIGT", CamposAsigt(), Textos(filas)); }
     // Runs the import, the Séneca file chosen in the dialog.
     FinTraspaso importar();
     std::filesystem::path resultado() const;

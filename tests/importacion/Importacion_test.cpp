@@ -128,7 +128,7 @@ TEST(Importacion, CeldasDeAmbasSeccionesEnOrdenDeSoluc)
             std::vector<Campo> campos = kCamposSoluc;
             for (Campo& c : campos)
                 if (c.tipo == 'I') c = {c.nombre, 'N', 2, 0};
-            EscribirDbase3(e.carpeta / "soluc.dbf", campos, kFilasSoluc);
+            EscribirDbase3(e.carpeta / "soluc.dbf", campos, Textos(kFilasSoluc));
         }
         ASSERT_EQ(e.importar(), FinTraspaso::Completado);
         EXPECT_THAT(
@@ -168,9 +168,15 @@ TEST(Importacion, CeldaNoRegularActividadYMinutos)
     for (const Caso& c : casos) {
         EntornoImportacion e;
         e.tabla("ASIGNOMT", CamposAsignomt(), {{"#G", "", "Guardia", "#9", "T"}});
-        e.tabla("DIASHORAST", CamposDiashorast(),
-                {{"11", "T1", "1", "", "1", "", "08:30", "09:25", c.minutos, "0", ""}});
-        e.solucion({{"AAA", "1", "1", "0", "#G", c.tarea, "", "", ""}});
+        e.tramos({{.diho = "11",
+                   .coddiho = "T1",
+                   .dia = "1",
+                   .hora = "1",
+                   .horadesde = "08:30",
+                   .horahasta = "09:25",
+                   .minutos = c.minutos,
+                   .marco = "0"}});
+        e.solucion({{.prof = "AAA", .dia = 1, .hora = 1, .marco = "0", .asig = "#G", .tarea = c.tarea}});
         ASSERT_EQ(e.importar(), FinTraspaso::Completado);
         EXPECT_THAT(Celdas(e.resultado(), "HORARIOS_NO_REGULARES"), ElementsAre("1/ACTIVIDAD_1 " + c.celda));
     }
@@ -215,7 +221,14 @@ TEST(Importacion, OrigenDeLaHoraConCatalogos)
         e.tabla("ORIGENES_C", CamposOrigenesC(), {{"5", "CONC", "Concierto"}, {"", "SINCAT", "Sin categoría"}});
         e.tabla("CUR_NIV_C", CamposCurNivC(), {});
         e.tabla("AUTORIZA_C", CamposAutorizaC(), {{"76", "1", "5", "3"}, {"77", "1", "5", "4"}});
-        e.solucion({{"AAA", "1", "1", "0", c.asig, c.tarea, "1A", "", c.concierto}});
+        e.solucion({{.prof = "AAA",
+                     .dia = 1,
+                     .hora = 1,
+                     .marco = "0",
+                     .asig = c.asig,
+                     .tarea = c.tarea,
+                     .codgrupo = "1A",
+                     .cconcierto = c.concierto}});
         ASSERT_EQ(e.importar(), FinTraspaso::Completado);
         const auto celdas = Celdas(e.resultado(), "HORARIOS_REGULARES");
         ASSERT_EQ(celdas.size(), 1u);
@@ -230,7 +243,13 @@ TEST(Importacion, SinRegistrosEnOrigenesNoHayCatalogos)
 {
     EntornoImportacion e;
     e.tabla("ORIGENES_C", CamposOrigenesC(), {});
-    e.solucion({{"AAA", "1", "1", "0", "MAT", "", "1A", "", "CONC"}});
+    e.solucion({{.prof = "AAA",
+                 .dia = 1,
+                 .hora = 1,
+                 .marco = "0",
+                 .asig = "MAT",
+                 .codgrupo = "1A",
+                 .cconcierto = "CONC"}});
     ASSERT_EQ(e.importar(), FinTraspaso::Completado); // AUTORIZA_C is not there and not needed
     EXPECT_THAT(Celdas(e.resultado(), "HORARIOS_REGULARES")[0], ::testing::EndsWith("X_ACTIVIDAD=1"));
 }
@@ -303,14 +322,26 @@ TEST(Importacion, FallosDetienenSinEscribir)
         {"sin GRUPOST", [](EntornoImportacion& e) { Tabla::borrar(e.carpeta.ruta(), "GRUPOST"); }, {"GRUPOST"}},
         {"MINUTOS no numérico",
          [](EntornoImportacion& e) {
-             e.tabla("DIASHORAST", CamposDiashorast(),
-                     {{"12", "T2", "1", "", "2", "", "09:25", "10:20", "x", "0", ""}});
+             e.tramos({{.diho = "12",
+                        .coddiho = "T2",
+                        .dia = "1",
+                        .hora = "2",
+                        .horadesde = "09:25",
+                        .horahasta = "10:20",
+                        .minutos = "x",
+                        .marco = "0"}});
          },
          {"MINUTOS", "AAA"}},
         {"hora mal escrita",
          [](EntornoImportacion& e) {
-             e.tabla("DIASHORAST", CamposDiashorast(),
-                     {{"11", "T1", "1", "", "1", "", "8:3", "09:25", "55", "0", ""}});
+             e.tramos({{.diho = "11",
+                        .coddiho = "T1",
+                        .dia = "1",
+                        .hora = "1",
+                        .horadesde = "8:3",
+                        .horahasta = "09:25",
+                        .minutos = "55",
+                        .marco = "0"}});
          },
          {"8:3", "HORADESDE", "AAA"}},
         {"actividad no numérica con catálogos",
@@ -318,7 +349,14 @@ TEST(Importacion, FallosDetienenSinEscribir)
              e.tabla("ORIGENES_C", CamposOrigenesC(), {{"5", "CONC", ""}});
              e.tabla("CUR_NIV_C", CamposCurNivC(), {});
              e.tabla("AUTORIZA_C", CamposAutorizaC(), {});
-             e.solucion({{"AAA", "1", "1", "0", "MAT", "G1", "1A", "", "CONC"}});
+             e.solucion({{.prof = "AAA",
+                          .dia = 1,
+                          .hora = 1,
+                          .marco = "0",
+                          .asig = "MAT",
+                          .tarea = "G1",
+                          .codgrupo = "1A",
+                          .cconcierto = "CONC"}});
          },
          {"«G1»", "AAA", "día 1", "hora 1"}},
         {"actividad no numérica en una celda sin nivel",
@@ -326,7 +364,14 @@ TEST(Importacion, FallosDetienenSinEscribir)
              e.tabla("ORIGENES_C", CamposOrigenesC(), {{"5", "CONC", ""}});
              e.tabla("CUR_NIV_C", CamposCurNivC(), {});
              e.tabla("AUTORIZA_C", CamposAutorizaC(), {});
-             e.solucion({{"AAA", "1", "1", "0", "LEN", "G1", "1A", "", "CONC"}});
+             e.solucion({{.prof = "AAA",
+                          .dia = 1,
+                          .hora = 1,
+                          .marco = "0",
+                          .asig = "LEN",
+                          .tarea = "G1",
+                          .codgrupo = "1A",
+                          .cconcierto = "CONC"}});
          },
          {"«G1»", "AAA", "día 1", "hora 1"}},
         {"catálogos sin CUR_NIV_C",
@@ -346,7 +391,8 @@ TEST(Importacion, FallosDetienenSinEscribir)
                      {CampoCaracter("PROF", 10), CampoEntero("DIA"), CampoEntero("HORA"),
                       CampoCaracter("MARCO", 1), CampoCaracter("ASIG", 10), CampoCaracter("TAREA", 10),
                       CampoCaracter("CODGRUPO", 10)},
-                     {{"AAA", "1", "1", "0", "MAT", "", "1A"}});
+                     Textos<FilaSoluc>(
+                         {{.prof = "AAA", .dia = 1, .hora = 1, .marco = "0", .asig = "MAT", .codgrupo = "1A"}}));
          },
          {"AULA"}},
         {"fichero de Séneca de otro curso",
@@ -362,12 +408,12 @@ TEST(Importacion, FallosDetienenSinEscribir)
          {"centro.xml", "es el fichero de PLANIFICACIÓN"}},
         {"SOLUC de otro centro",
          [](EntornoImportacion& e) {
-             e.solucion({{"OTRO", "1", "1", "0", "MAT", "", "1A", "", ""}});
+             e.solucion({{.prof = "OTRO", .dia = 1, .hora = 1, .marco = "0", .asig = "MAT", .codgrupo = "1A"}});
          },
          {"SOLUC no contiene ninguna sesión de los profesores de las tablas de trabajo"}},
         {"SOLUC con sesiones de ningún día",
          [](EntornoImportacion& e) {
-             e.solucion({{"AAA", "0", "1", "0", "MAT", "", "1A", "", ""}});
+             e.solucion({{.prof = "AAA", .dia = 0, .hora = 1, .marco = "0", .asig = "MAT", .codgrupo = "1A"}});
          },
          {"SOLUC no contiene ninguna sesión"}},
         {"sin SOLUC",

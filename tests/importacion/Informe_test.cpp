@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using ::testing::HasSubstr;
@@ -20,12 +21,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // A teaching cell that translates whole: slot T1, unit U1, subject H200, room A1, activity 1.
-const std::vector<std::string> kCeldaBuena = {"AAA", "1", "1", "0", "HIS", "1", "1A", "A1", ""};
+const FilaSoluc kCeldaBuena = {
+    .prof = "AAA", .dia = 1, .hora = 1, .marco = "0", .asig = "HIS", .tarea = "1", .codgrupo = "1A", .aula = "A1"};
 
-std::vector<std::string> Cambiada(std::vector<std::string> celda, std::size_t campo, const std::string& valor)
+// The good cell with one field changed.
+template <typename Valor>
+FilaSoluc Cambiada(FilaSoluc celda, Valor FilaSoluc::*campo, std::type_identity_t<Valor> valor)
 {
-    celda[campo] = valor;
+    celda.*campo = std::move(valor);
     return celda;
+}
+
+// A duty cell (task #G1 of subject #G) of the given teacher, day and hour.
+FilaSoluc Guardia(const std::string& prof, int dia, int hora)
+{
+    return {.prof = prof, .dia = dia, .hora = hora, .marco = "0", .asig = "#G", .tarea = "#G1"};
 }
 
 // The count the report gives under the heading of a kind of incident; 0 when the kind is not there.
@@ -56,64 +66,84 @@ TEST(InformeImportacion, CadaIncidenciaConSuFicha)
     struct Caso {
         const char* nombre;
         Incidencia tipo;
-        Filas soluc;
-        Filas asigt;
+        std::vector<FilaSoluc> soluc;
+        std::vector<FilaAsigt> asigt;
         const char* detalle; // part of the report's text for the incident
     };
     const std::vector<Caso> casos = {
         {"profesor que no está en PROFT",
          Incidencia::CeldaSinProfesor,
-         {kCeldaBuena, Cambiada(kCeldaBuena, 0, "QQQ")},
+         {kCeldaBuena, Cambiada(kCeldaBuena, &FilaSoluc::prof, "QQQ")},
          {},
          "profesor «QQQ», día 1, hora 1"},
-        {"celda sin día", Incidencia::CeldaSinDia, {kCeldaBuena, Cambiada(kCeldaBuena, 1, "0")}, {}, "día 0"},
+        {"celda sin día",
+         Incidencia::CeldaSinDia,
+         {kCeldaBuena, Cambiada(kCeldaBuena, &FilaSoluc::dia, 0)},
+         {},
+         "día 0"},
         {"tramo que no está en DIASHORAST",
          Incidencia::CeldaSinTramo,
-         {Cambiada(kCeldaBuena, 1, "3")},
+         {Cambiada(kCeldaBuena, &FilaSoluc::dia, 3)},
          {},
          "profesor «AAA», día 3, hora 1"},
         {"tarea en un tramo que no está en DIASHORAST",
          Incidencia::CeldaSinTramo,
-         {{"AAA", "1", "7", "0", "#G", "#G1", "", "", ""}},
+         {Guardia("AAA", 1, 7)},
          {},
          "ASIG «#G»"},
         {"grupo que no está en GRUPOST",
          Incidencia::CeldaSinUnidad,
-         {Cambiada(kCeldaBuena, 6, "9Z")},
+         {Cambiada(kCeldaBuena, &FilaSoluc::codgrupo, "9Z")},
          {},
          "CODGRUPO «9Z»"},
         {"docencia sin clave de materia",
          Incidencia::CeldaSinMateria,
-         {Cambiada(kCeldaBuena, 4, "MAT")},
+         {Cambiada(kCeldaBuena, &FilaSoluc::asig, "MAT")},
          {},
          "ASIG «MAT»"},
-        {"docencia sin aula", Incidencia::CeldaSinAula, {Cambiada(kCeldaBuena, 7, "")}, {}, "AULA «»"},
-        {"docencia sin grupo", Incidencia::CeldaSinGrupo, {Cambiada(kCeldaBuena, 6, "")}, {}, "CODGRUPO «»"},
+        {"docencia sin aula",
+         Incidencia::CeldaSinAula,
+         {Cambiada(kCeldaBuena, &FilaSoluc::aula, "")},
+         {},
+         "AULA «»"},
+        {"docencia sin grupo",
+         Incidencia::CeldaSinGrupo,
+         {Cambiada(kCeldaBuena, &FilaSoluc::codgrupo, "")},
+         {},
+         "CODGRUPO «»"},
         {"horas de ASIGT sin colocar",
          Incidencia::HorasSinColocar,
          {kCeldaBuena},
-         {{"HIS", "AAA", "1A", "", "", "", "", "", "3", "111", "", "H200", "OFG", "U1", "1", "", ""}},
+         {{.casig = "HIS",
+           .cprof = "AAA",
+           .cgrup = "1A",
+           .horas = "3",
+           .sesiones = "111",
+           .clave = "H200",
+           .clavecurso = "OFG",
+           .clavegrupo = "U1",
+           .ctarea = "1"}},
          "profesor «AAA», ASIG «HIS», grupo «1A»: 3 horas en ASIGT, 1 colocadas"},
         {"un profesor en dos celdas a la vez",
          Incidencia::ChoqueProfesor,
-         {kCeldaBuena, {"AAA", "1", "1", "0", "#G", "#G1", "", "", ""}},
+         {kCeldaBuena, Guardia("AAA", 1, 1)},
          {},
          "«AAA», día 1, hora 1, marco «0»: 2"},
         {"un grupo con dos profesores a la vez",
          Incidencia::ChoqueGrupo,
-         {kCeldaBuena, Cambiada(Cambiada(kCeldaBuena, 0, "B'C"), 7, "")},
+         {kCeldaBuena, Cambiada(Cambiada(kCeldaBuena, &FilaSoluc::prof, "B'C"), &FilaSoluc::aula, "")},
          {},
          "«1A», día 1, hora 1"},
         {"un aula con dos grupos a la vez",
          Incidencia::ChoqueAula,
-         {kCeldaBuena, Cambiada(Cambiada(kCeldaBuena, 0, "B'C"), 6, "")},
+         {kCeldaBuena, Cambiada(Cambiada(kCeldaBuena, &FilaSoluc::prof, "B'C"), &FilaSoluc::codgrupo, "")},
          {},
          "«A1», día 1, hora 1"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         EntornoImportacion e;
-        e.tabla("ASIGT", CamposAsigt(), caso.asigt);
+        e.asignaciones(caso.asigt);
         e.solucion(caso.soluc);
         ASSERT_EQ(e.importar(), FinTraspaso::Completado);
         const std::string html = LeerFichero(e.carpeta / "informe-importacion.html");
@@ -125,8 +155,8 @@ TEST(InformeImportacion, CadaIncidenciaConSuFicha)
 TEST(InformeImportacion, UnaCeldaQueSeTraduceEnteraNoDaIncidencias)
 {
     EntornoImportacion e;
-    e.tabla("ASIGT", CamposAsigt(), {});
-    e.solucion({kCeldaBuena, {"B'C", "2", "1", "0", "#G", "#G1", "", "", ""}});
+    e.asignaciones({});
+    e.solucion({kCeldaBuena, Guardia("B'C", 2, 1)});
     ASSERT_EQ(e.importar(), FinTraspaso::Completado);
     EXPECT_EQ(e.sesion.informe.lineas,
               (std::vector<std::string>{"Profesores: 3; sesiones regulares: 1; sesiones no regulares: 1",
@@ -139,11 +169,12 @@ TEST(InformeImportacion, UnaCeldaQueSeTraduceEnteraNoDaIncidencias)
 TEST(InformeImportacion, OrigenNoAutorizadoYRegistroBorrado)
 {
     EntornoImportacion e;
-    e.tabla("ASIGT", CamposAsigt(), {});
+    e.asignaciones({});
     e.tabla("ORIGENES_C", CamposOrigenesC(), {{"5", "CONC", "Concierto"}});
     e.tabla("CUR_NIV_C", CamposCurNivC(), {});
     e.tabla("AUTORIZA_C", CamposAutorizaC(), {});
-    e.solucion({Cambiada(kCeldaBuena, 0, "ZZZ"), Cambiada(kCeldaBuena, 8, "CONC")});
+    e.solucion(
+        {Cambiada(kCeldaBuena, &FilaSoluc::prof, "ZZZ"), Cambiada(kCeldaBuena, &FilaSoluc::cconcierto, "CONC")});
     BorrarPrimerRegistro(e.carpeta / "SOLUC.DBF");
     ASSERT_EQ(e.importar(), FinTraspaso::Completado);
     const std::string html = LeerFichero(e.carpeta / "informe-importacion.html");
@@ -177,7 +208,16 @@ TEST(InformeImportacion, UnaImportacionQueFallaDejaElInformeAnterior)
     const std::string antes = LeerFichero(informe);
     const std::string horariosAntes = LeerFichero(e.carpeta / "horarios.html");
 
-    e.tabla("DIASHORAST", CamposDiashorast(), {{"11", "T1", "1", "", "1", "1ª", "8h", "9h", "60", "0", "J1"}});
+    e.tramos({{.diho = "11",
+               .coddiho = "T1",
+               .dia = "1",
+               .hora = "1",
+               .textohor = "1ª",
+               .horadesde = "8h",
+               .horahasta = "9h",
+               .minutos = "60",
+               .marco = "0",
+               .marcoxml = "J1"}});
     e.solucion({kCeldaBuena});
     EXPECT_THROW(e.importar(), Error);
     EXPECT_EQ(LeerFichero(informe), antes);
