@@ -1,4 +1,5 @@
 #include "apoyo/Apoyo.h"
+#include "apoyo/FalloInyectado.h"
 #include "comun/Error.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -734,16 +736,21 @@ TEST(Tabla, LasCabecerasDanadasOCortadasSeAvisanSinLeerse)
         const std::string mensaje = MensajeDe([&] { LeerEntera(carpeta.ruta(), "MALA"); });
         EXPECT_NE(mensaje.find("La tabla MALA"), std::string::npos) << c.que << ": " << mensaje;
     }
-    // Any single damaged header byte gives an error or a table that reads safely.
+    // Any single damaged header byte gives a table that opens and reads whole, or the error that names the
+    // damaged file. Each is read in a child process, so that a crash is reported as one.
+    const std::string danada = "La tabla MALA (" + (carpeta / "MALA.DBF").string() + ") está dañada: ";
     for (std::size_t i = 0; i < cabecera; ++i)
-        for (char valor : {'\0', '\x0D', '\x7F', '\xFF'}) {
+        for (const char valor : {'\0', '\x0D', '\x7F', '\xFF'}) {
             std::string mala = buena;
             mala[i] = valor;
             EscribirFichero(carpeta / "MALA.DBF", mala);
-            try {
-                LeerEntera(carpeta.ruta(), "MALA");
-            } catch (const Error&) {
-            }
+            const std::string salida = EnProcesoHijo([&] {
+                std::cout << MensajeDe([&] { LeerEntera(carpeta.ruta(), "MALA"); });
+                return 0;
+            });
+            EXPECT_TRUE(salida == "(sin error)|salida=0" ||
+                        (salida.starts_with(danada) && salida.ends_with("|salida=0")))
+                << "byte " << i << " = " << static_cast<int>(static_cast<unsigned char>(valor)) << ": " << salida;
         }
 }
 
