@@ -5,24 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-namespace {
-
-const fs::path kCentro = fs::path(EJEMPLOS) / "centro-ejemplo";
-
-std::string Mensaje(const std::function<void()>& comprobar)
-{
-    try {
-        comprobar();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(aceptado)";
-}
-
-} // namespace
 
 // The files are told apart by their sections, whatever their root's attributes say.
 TEST(ClaseIntercambio, SeReconocenPorSusSecciones)
@@ -44,23 +27,24 @@ TEST(ClaseIntercambio, SeReconocenPorSusSecciones)
                         "<SERVICIO modulo=\"OTRO\"><BLOQUE_DATOS>" + c.secciones + "</BLOQUE_DATOS></SERVICIO>");
         EXPECT_EQ(ClaseDe(DocumentoXml::cargar(carpeta / "f.xml")), c.clase) << c.secciones;
     }
-    EXPECT_EQ(ClaseDe(DocumentoXml::cargar(kCentro / "seneca.xml")), ClaseIntercambio::Seneca);
-    EXPECT_EQ(ClaseDe(DocumentoXml::cargar(kCentro / "planificacion.xml")), ClaseIntercambio::Planificacion);
+    EXPECT_EQ(ClaseDe(DocumentoXml::cargar(kCentroEjemplo / "seneca.xml")), ClaseIntercambio::Seneca);
+    EXPECT_EQ(ClaseDe(DocumentoXml::cargar(kCentroEjemplo / "planificacion.xml")),
+              ClaseIntercambio::Planificacion);
 }
 
 TEST(ClaseIntercambio, LosFicherosIntercambiadosSeDicen)
 {
-    const DocumentoXml seneca = DocumentoXml::cargar(kCentro / "seneca.xml");
-    const DocumentoXml planificacion = DocumentoXml::cargar(kCentro / "planificacion.xml");
-    EXPECT_EQ(Mensaje([&] { ComprobarSenecaYPlanificacion(seneca, planificacion); }), "(aceptado)");
-    EXPECT_THAT(Mensaje([&] { ComprobarSenecaYPlanificacion(planificacion, seneca); }),
+    const DocumentoXml seneca = DocumentoXml::cargar(kCentroEjemplo / "seneca.xml");
+    const DocumentoXml planificacion = DocumentoXml::cargar(kCentroEjemplo / "planificacion.xml");
+    EXPECT_EQ(MensajeDe([&] { ComprobarSenecaYPlanificacion(seneca, planificacion); }), "(sin error)");
+    EXPECT_THAT(MensajeDe([&] { ComprobarSenecaYPlanificacion(planificacion, seneca); }),
                 HasSubstr("Parece que se han intercambiado los ficheros: «" +
-                          (kCentro / "planificacion.xml").string() +
+                          (kCentroEjemplo / "planificacion.xml").string() +
                           "», elegido como fichero de SÉNECA, es el de PLANIFICACIÓN, y «" +
-                          (kCentro / "seneca.xml").string() +
+                          (kCentroEjemplo / "seneca.xml").string() +
                           "», elegido como fichero de PLANIFICACIÓN, es el de "
                           "SÉNECA."));
-    EXPECT_THAT(Mensaje([&] { ComprobarSenecaYPlanificacion(seneca, seneca); }),
+    EXPECT_THAT(MensajeDe([&] { ComprobarSenecaYPlanificacion(seneca, seneca); }),
                 HasSubstr("es un fichero de SÉNECA: no tiene grupos de profesor (PROFESOR_1, PROFESOR_2...)"));
-    EXPECT_THAT(Mensaje([&] { ComprobarSeneca(planificacion); }), HasSubstr("es el fichero de PLANIFICACIÓN"));
+    EXPECT_THAT(MensajeDe([&] { ComprobarSeneca(planificacion); }), HasSubstr("es el fichero de PLANIFICACIÓN"));
 }

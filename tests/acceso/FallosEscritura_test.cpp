@@ -83,14 +83,6 @@ void ComprobarIntacto(const fs::path& carpeta, const std::set<std::string>& ante
         EXPECT_EQ(LeerFichero(carpeta / nombre), contenido) << que << ": " << nombre;
 }
 
-std::map<std::string, std::string> Bytes(const fs::path& carpeta)
-{
-    std::map<std::string, std::string> bytes;
-    for (const std::string& nombre : Contenido(carpeta))
-        bytes[nombre] = LeerFichero(carpeta / nombre);
-    return bytes;
-}
-
 TEST(FallosEscritura, UnFalloDelDiscoDejaElFicheroAnteriorIntacto)
 {
     struct Caso {
@@ -110,7 +102,7 @@ TEST(FallosEscritura, UnFalloDelDiscoDejaElFicheroAnteriorIntacto)
             CarpetaTemporal carpeta;
             escritura.preparar(carpeta.ruta());
             const auto antes = Contenido(carpeta.ruta());
-            const auto bytes = Bytes(carpeta.ruta());
+            const auto bytes = BytesDe(carpeta.ruta());
             const std::string que = std::string(escritura.que) + ", " + c.motivo;
             std::string mensaje;
             {
@@ -131,7 +123,7 @@ TEST(FallosEscritura, UnaCarpetaDeSoloLecturaSeNombraYNoSeToca)
         CarpetaTemporal carpeta;
         escritura.preparar(carpeta.ruta());
         const auto antes = Contenido(carpeta.ruta());
-        const auto bytes = Bytes(carpeta.ruta());
+        const auto bytes = BytesDe(carpeta.ruta());
         fs::permissions(carpeta.ruta(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                             fs::perms::others_read | fs::perms::others_exec);
         fs::permissions(carpeta.ruta(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

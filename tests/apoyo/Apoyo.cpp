@@ -73,27 +73,40 @@ std::optional<fs::path> InteraccionFalsa::elegirFichero(DialogoFichero)
     return fichero;
 }
 
-void InteraccionFalsa::mostrarCursos(ControlCursos& cursos)
+void AceptarCursos(ControlCursos& cursos)
 {
-    ++vecesCursos;
-    if (alMostrarCursos) {
-        alMostrarCursos(cursos);
-        return;
-    }
     cursos.FormShow();
     cursos.CursosTDBGridEnter();
     cursos.BitBtn1Click();
 }
 
+void ElegirPrimerMarco(Plantillas& plantillas)
+{
+    plantillas.FormActivate();
+    plantillas.FormClose({0});
+}
+
+void DarNiveles(ControlCursos& cursos)
+{
+    cursos.FormShow();
+    for (std::size_t i = 0; i < cursos.numFilas(); ++i) {
+        const std::string clave = cursos.fila(i).clave;
+        cursos.fijarNivel(i, clave == "6003" ? "BCT" : "ESO");
+        cursos.fijarCurso(i, clave == "6002" ? "2" : "1");
+    }
+    cursos.BitBtn1Click();
+}
+
+void InteraccionFalsa::mostrarCursos(ControlCursos& cursos)
+{
+    ++vecesCursos;
+    alMostrarCursos(cursos);
+}
+
 void InteraccionFalsa::mostrarMarcos(Plantillas& plantillas)
 {
     ++vecesMarcos;
-    if (alMostrarMarcos) {
-        alMostrarMarcos(plantillas);
-        return;
-    }
-    plantillas.FormActivate();
-    plantillas.FormClose({0});
+    alMostrarMarcos(plantillas);
 }
 
 void InteraccionFalsa::ocupado(bool activo)
@@ -155,6 +168,25 @@ ContextoExportacion EntornoExportacion::contexto()
 {
     if (!seneca) cargarSeneca("");
     return ContextoExportacion{carpeta.ruta(), senematerias, sesion, interaccion, *seneca, *seneca};
+}
+
+FinTraspaso EjecucionExportacion::exportar()
+{
+    return EjecutarExportacion(sesion, usuario, qtemp(), fs::path(DIR_BIN) / "SENEMATERIAS.DBF");
+}
+
+FinTraspaso EjecucionExportacion::exportar(const fs::path& centro)
+{
+    usuario.ficheros = {centro / "seneca.xml", centro / "planificacion.xml"};
+    return exportar();
+}
+
+std::vector<std::string> EjecucionExportacion::textos() const
+{
+    std::vector<std::string> textos;
+    for (const auto& m : usuario.mensajes)
+        textos.push_back(m.texto);
+    return textos;
 }
 
 void CrearTablaPrueba(const fs::path& carpeta, std::string_view nombre, const std::vector<Campo>& campos,

@@ -36,6 +36,16 @@ void EscribirFichero(const std::filesystem::path& ruta, const std::string& conte
 std::string MensajeDe(const std::function<void()>& accion);
 std::string LeerFichero(const std::filesystem::path& ruta);
 
+// The sample schools, each with its seneca.xml, planificacion.xml and niveles.csv.
+inline const std::filesystem::path kCentroEjemplo = EJEMPLOS "/centro-ejemplo";
+inline const std::filesystem::path kCentroDosMarcos = EJEMPLOS "/centro-dos-marcos";
+
+// The usual answers to the two dialogs: the levels confirmed as they are shown; the first frame chosen.
+void AceptarCursos(ControlCursos& cursos);
+void ElegirPrimerMarco(Plantillas& plantillas);
+// Gives every course of the sample schools the level and course number of their niveles.csv, then confirms.
+void DarNiveles(ControlCursos& cursos);
+
 // A scripted user: answers come from queues and callbacks; everything shown is recorded.
 class InteraccionFalsa : public Interaccion {
 public:
@@ -48,8 +58,8 @@ public:
     std::vector<std::string> preguntas;                        // titles of the questions asked
     std::deque<bool> respuestas;                               // OK (true) or Cancel; OK when empty
     std::deque<std::optional<std::filesystem::path>> ficheros; // nothing = cancelled
-    std::function<void(ControlCursos&)> alMostrarCursos;       // default: FormShow + BitBtn1Click
-    std::function<void(Plantillas&)> alMostrarMarcos;          // default: FormActivate + first line
+    std::function<void(ControlCursos&)> alMostrarCursos = AceptarCursos;
+    std::function<void(Plantillas&)> alMostrarMarcos = ElegirPrimerMarco;
     int vecesCursos = 0;
     int vecesMarcos = 0;
     int nivelOcupado = 0;
@@ -85,6 +95,22 @@ struct EntornoExportacion {
     void cargarSeneca(const std::string& secciones);
     // The step context; the Séneca document serves as the planning document too.
     ContextoExportacion contexto();
+};
+
+// A whole export run into a fresh working folder, by a user who gives the sample schools' levels.
+struct EjecucionExportacion {
+    CarpetaTemporal tmp;
+    SesionTraspaso sesion;
+    InteraccionFalsa usuario;
+
+    EjecucionExportacion() { usuario.alMostrarCursos = DarNiveles; }
+    std::filesystem::path qtemp() const { return tmp / "QTEMP"; }
+    // Runs the export, the user choosing the files queued in usuario.ficheros.
+    FinTraspaso exportar();
+    // Runs it on the school's seneca.xml and planificacion.xml.
+    FinTraspaso exportar(const std::filesystem::path& centro);
+    // The texts of the messages shown, in order.
+    std::vector<std::string> textos() const;
 };
 
 // Creates a table with the given rows, each a list of texts (UTF-8) in field order, and closes it.

@@ -1,5 +1,6 @@
 #include "apoyo/FalloInyectado.h"
 
+#include "apoyo/Apoyo.h"
 #include "data/EscrituraSegura.h"
 
 #include <cerrno>
@@ -84,6 +85,14 @@ std::set<std::string> Contenido(const fs::path& carpeta)
     for (const auto& entrada : fs::directory_iterator(carpeta))
         nombres.insert(entrada.path().filename().string());
     return nombres;
+}
+
+std::map<std::string, std::string> BytesDe(const fs::path& carpeta)
+{
+    std::map<std::string, std::string> bytes;
+    for (const std::string& nombre : Contenido(carpeta))
+        bytes[nombre] = LeerFichero(carpeta / nombre);
+    return bytes;
 }
 
 std::string EnProcesoHijo(const std::function<int()>& accion)

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
 
 // The names of the files in a folder (not in its subfolders).
 std::set<std::string> Contenido(const std::filesystem::path& carpeta);
+// The bytes of each file in a folder (not in its subfolders), by name.
+std::map<std::string, std::string> BytesDe(const std::filesystem::path& carpeta);
 
 // Runs accion in a child process, which ends with the value it returns; what the child wrote on its
 // standard output and error, then "|salida=" and its exit status, or "|señal=" and the signal that ended it.

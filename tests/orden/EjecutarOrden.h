@@ -15,5 +15,6 @@ Salida Ejecutar(const CarpetaTemporal& tmp, const std::string& programa, const s
 // Runs the command transzentar.
 Salida Transzentar(const CarpetaTemporal& tmp, const std::vector<std::string>& args);
 
-inline const std::string kCentro = EJEMPLOS "/centro-ejemplo/";
-inline const std::string kDosMarcos = EJEMPLOS "/centro-dos-marcos/";
+// The sample schools' folders as the start of the arguments that name their files.
+inline const std::string kCentro = kCentroEjemplo.string() + "/";
+inline const std::string kDosMarcos = kCentroDosMarcos.string() + "/";

@@ -9,8 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCentro = EJEMPLOS "/centro-ejemplo";
-
 // Runs the command without privileges; its standard error, "|salida=" and its exit status.
 std::string Transzentar(std::vector<std::string> args)
 {
@@ -54,11 +52,11 @@ std::vector<std::string> Exportar(const fs::path& qtemp)
             "--dir",
             qtemp.string(),
             "--seneca",
-            (kCentro / "seneca.xml").string(),
+            (kCentroEjemplo / "seneca.xml").string(),
             "--planificacion",
-            (kCentro / "planificacion.xml").string(),
+            (kCentroEjemplo / "planificacion.xml").string(),
             "--niveles",
-            (kCentro / "niveles.csv").string()};
+            (kCentroEjemplo / "niveles.csv").string()};
 }
 
 TEST(FallosSistema, LaOrdenNombraLaCarpetaOElFicheroYElMotivoEnCastellano)
@@ -112,7 +110,7 @@ TEST(FallosSistema, LaImportacionEnUnaCarpetaDeSoloLecturaNoDejaNada)
     ASSERT_EQ(Preparar(exportar), 0);
     ASSERT_EQ(Preparar({DIR_HERRAMIENTAS "/colocar", qtemp.string()}), 0);
     fs::create_directories(seneca.parent_path());
-    fs::copy_file(kCentro / "seneca.xml", seneca);
+    fs::copy_file(kCentroEjemplo / "seneca.xml", seneca);
     SoloLectura(seneca.parent_path());
     EXPECT_EQ(Transzentar({"importar", "--dir", qtemp.string(), "--seneca", seneca.string()}),
               "No se puede guardar el fichero " + (seneca.parent_path() / "ResultadoZentarseneca.xml").string() +

@@ -18,14 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCentro = EJEMPLOS "/centro-ejemplo";
 constexpr int kAmpliacion = 300;    // teachers, rooms and subjects added to the sample school
 constexpr int kInterrupciones = 15; // of each direction
 
 // The sample school with many more teachers, rooms and subjects, so that each table takes a while.
 std::string SenecaGrande()
 {
-    std::string xml = LeerFichero(kCentro / "seneca.xml");
+    std::string xml = LeerFichero(kCentroEjemplo / "seneca.xml");
     const auto anadir = [&](const std::string& seccion, const std::function<std::string(int)>& registro) {
         const std::string apertura = "<grupo_datos seq=\"" + seccion + "\">";
         std::string registros;
@@ -95,9 +94,9 @@ TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
                                                "--seneca",
                                                seneca.string(),
                                                "--planificacion",
-                                               (kCentro / "planificacion.xml").string(),
+                                               (kCentroEjemplo / "planificacion.xml").string(),
                                                "--niveles",
-                                               (kCentro / "niveles.csv").string()};
+                                               (kCentroEjemplo / "niveles.csv").string()};
     const std::vector<std::string> importar = {DIR_BIN "/transzentar", "importar", "--dir",
                                                qtemp.string(),         "--seneca", seneca.string()};
     const fs::path resultado = seneca.parent_path() / "ResultadoZentarseneca.xml";
