@@ -27,12 +27,7 @@ DocumentoXml CargarTexto(const CarpetaTemporal& carpeta, const std::string& cont
 
 std::string MensajeAlCargar(const fs::path& ruta)
 {
-    try {
-        DocumentoXml::cargar(ruta);
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "(cargado sin error)";
+    return MensajeDe([&] { DocumentoXml::cargar(ruta); });
 }
 
 std::vector<std::string> Valores(const NodoXml& registro)
@@ -250,7 +245,7 @@ TEST(DocumentoXml, RechazaElTextoUtf8DeUnFicheroDeclaradoDe8Bits)
         EscribirFichero(carpeta / "documento.xml", c.declaracion + c.cuerpo);
         const std::string mensaje = MensajeAlCargar(carpeta / "documento.xml");
         if (!c.rechazado) {
-            EXPECT_EQ(mensaje, "(cargado sin error)") << c.declaracion;
+            EXPECT_EQ(mensaje, "(sin error)") << c.declaracion;
             continue;
         }
         EXPECT_THAT(mensaje, HasSubstr("documento.xml está dañado: declara la codificación ")) << c.declaracion;

@@ -164,10 +164,27 @@ void EntornoExportacion::cargarSeneca(const std::string& secciones)
     seneca = DocumentoXml::cargar(ruta);
 }
 
+void EntornoExportacion::cargarPlanificacion(const std::string& secciones)
+{
+    const fs::path ruta = carpeta / "planificacion.xml";
+    EscribirFichero(ruta, SobreSeneca(secciones));
+    planificacion = DocumentoXml::cargar(ruta);
+}
+
 ContextoExportacion EntornoExportacion::contexto()
 {
     if (!seneca) cargarSeneca("");
-    return ContextoExportacion{carpeta.ruta(), senematerias, sesion, interaccion, *seneca, *seneca};
+    return ContextoExportacion{carpeta.ruta(), senematerias, sesion,
+                               interaccion,    *seneca,      planificacion ? *planificacion : *seneca};
+}
+
+Filas EntornoExportacion::exportar(const std::string& secciones,
+                                   const std::function<void(ContextoExportacion&)>& paso, std::string_view tabla)
+{
+    cargarSeneca(secciones);
+    ContextoExportacion ctx = contexto();
+    paso(ctx);
+    return FilasTabla(carpeta.ruta(), tabla);
 }
 
 FinTraspaso EjecucionExportacion::exportar()

@@ -89,12 +89,18 @@ struct EntornoExportacion {
     SesionTraspaso sesion;
     InteraccionFalsa interaccion;
     std::optional<DocumentoXml> seneca;
+    std::optional<DocumentoXml> planificacion;
     std::filesystem::path senematerias;
 
     // Writes the section groups into an envelope and loads it as the Séneca document.
     void cargarSeneca(const std::string& secciones);
-    // The step context; the Séneca document serves as the planning document too.
+    // The same for the planning document.
+    void cargarPlanificacion(const std::string& secciones);
+    // The step context; without a planning document of its own the Séneca document serves as both.
     ContextoExportacion contexto();
+    // Loads the section groups as the Séneca document, runs the step and gives the rows of its table.
+    Filas exportar(const std::string& secciones, const std::function<void(ContextoExportacion&)>& paso,
+                   std::string_view tabla);
 };
 
 // A whole export run into a fresh working folder, by a user who gives the sample schools' levels.

@@ -31,10 +31,7 @@ Filas Asignaciones(EntornoExportacion& entorno, const Filas& nomAsig, const std:
 {
     CrearTablaPrueba(entorno.carpeta.ruta(), "ASIGNOMT", CamposAsignomt(), nomAsig);
     CrearTablaPrueba(entorno.carpeta.ruta(), "GRUPOST", CamposGrupost(), grupos);
-    entorno.cargarSeneca(SeccionXml("MATERIAS", materias));
-    ContextoExportacion ctx = entorno.contexto();
-    ExportarAsignaciones(ctx);
-    return FilasTabla(entorno.carpeta.ruta(), "ASIGT");
+    return entorno.exportar(SeccionXml("MATERIAS", materias), ExportarAsignaciones, "ASIGT");
 }
 
 TEST(ExportarAsignaciones, CreaLaTablaConSusCampos)

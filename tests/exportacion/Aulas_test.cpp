@@ -21,13 +21,10 @@ TEST(ExportarAulas, LaClaveDelEspacioEsLaAbreviaturaDelAula)
     };
     for (const Caso& caso : casos) {
         EntornoExportacion entorno;
-        entorno.cargarSeneca(caso.secciones);
-        auto ctx = entorno.contexto();
-        ExportarAulas(ctx);
+        EXPECT_EQ(entorno.exportar(caso.secciones, ExportarAulas, "AULAT"), caso.esperadas);
         EXPECT_EQ(
             CamposTabla(entorno.carpeta.ruta(), "AULAT"),
             (std::vector<std::string>{"ABREV C10", "NOMBRE C80", "EDIFICIO C1", "MAXALUM I", "DEPCENTRO C10"}));
-        EXPECT_EQ(FilasTabla(entorno.carpeta.ruta(), "AULAT"), caso.esperadas);
     }
 }
 

@@ -14,10 +14,7 @@ namespace {
 Filas Grupos(EntornoExportacion& entorno, const Filas& cursos, const std::vector<std::string>& unidades)
 {
     CrearTablaPrueba(entorno.carpeta.ruta(), "CURSOST", CamposCursosT(), cursos);
-    entorno.cargarSeneca(SeccionXml("UNIDADES", unidades));
-    ContextoExportacion ctx = entorno.contexto();
-    ExportarGrupos(ctx);
-    return FilasTabla(entorno.carpeta.ruta(), "GRUPOST");
+    return entorno.exportar(SeccionXml("UNIDADES", unidades), ExportarGrupos, "GRUPOST");
 }
 
 TEST(ExportarGrupos, CreaLaTablaConSusCampos)

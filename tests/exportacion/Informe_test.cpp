@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,11 +115,8 @@ TEST(InformeExportacion, CargasDePlanificacionSinFilaSinProfesorOSinUnidad)
         SCOPED_TRACE(caso.nombre);
         EntornoExportacion entorno;
         TablasPlanificacion(entorno.carpeta.ruta());
-        EscribirFichero(entorno.carpeta / "planificacion.xml", SobreSeneca(caso.planificacion));
-        const DocumentoXml planificacion = DocumentoXml::cargar(entorno.carpeta / "planificacion.xml");
-        entorno.cargarSeneca("");
-        ContextoExportacion ctx{entorno.carpeta.ruta(), entorno.senematerias, entorno.sesion,
-                                entorno.interaccion,    *entorno.seneca,      planificacion};
+        entorno.cargarPlanificacion(caso.planificacion);
+        ContextoExportacion ctx = entorno.contexto();
         ExportarPlanificacion(ctx);
         ASSERT_EQ(ctx.informe.notas().size(), 1u);
         EXPECT_EQ(ctx.informe.cuenta(caso.tipo), 1u);

@@ -50,10 +50,7 @@ Filas Exportar(EntornoExportacion& entorno, const std::string& secciones,
                const std::vector<Referencia>& referencia = {})
 {
     if (entorno.senematerias.empty()) CrearReferencia(entorno, referencia);
-    entorno.cargarSeneca(secciones);
-    auto ctx = entorno.contexto();
-    ExportarMaterias(ctx);
-    return FilasTabla(entorno.carpeta.ruta(), "ASIGNOMT");
+    return entorno.exportar(secciones, ExportarMaterias, "ASIGNOMT");
 }
 
 TEST(ExportarMaterias, CreaLasDosTablasConSusCampos)

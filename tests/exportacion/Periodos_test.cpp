@@ -55,12 +55,9 @@ TEST(ExportarPeriodos, EscribeElAnnoYRecurreAlPrimerMarcoHorario)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         EntornoExportacion entorno;
-        entorno.cargarSeneca(caso.secciones);
-        auto ctx = entorno.contexto();
-        ExportarPeriodos(ctx);
+        EXPECT_EQ(entorno.exportar(caso.secciones, ExportarPeriodos, "PERIODOS"), caso.esperadas);
         EXPECT_EQ(CamposTabla(entorno.carpeta.ruta(), "PERIODOS"),
                   (std::vector<std::string>{"CURSOANNO C4", "F_INICIO C10", "F_FIN C10"}));
-        EXPECT_EQ(FilasTabla(entorno.carpeta.ruta(), "PERIODOS"), caso.esperadas);
     }
 }
 
@@ -86,11 +83,9 @@ TEST(ExportarPeriodos, SustituyeLaTablaAnteriorYSuIndice)
     EntornoExportacion entorno;
     EscribirFichero(entorno.carpeta / "PERIODOS.MDX", "viejo");
     Tabla::crear(entorno.carpeta.ruta(), "PERIODOS", {CampoCaracter("OTRO", 2)}).cerrar();
-    entorno.cargarSeneca(Anno({"2017", "01/09/2017", "30/06/2018"}));
-    auto ctx = entorno.contexto();
-    ExportarPeriodos(ctx);
+    EXPECT_EQ(entorno.exportar(Anno({"2017", "01/09/2017", "30/06/2018"}), ExportarPeriodos, "PERIODOS"),
+              (Filas{{"2017", "01/09/2017", "30/06/2018"}}));
     EXPECT_FALSE(std::filesystem::exists(entorno.carpeta / "PERIODOS.MDX"));
-    EXPECT_EQ(FilasTabla(entorno.carpeta.ruta(), "PERIODOS"), (Filas{{"2017", "01/09/2017", "30/06/2018"}}));
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,19 +62,14 @@ struct Entorno {
 
     void exportar(const std::string& secciones)
     {
-        const auto ruta = entorno.carpeta / "planificacion.xml";
-        EscribirFichero(ruta, SobreSeneca(secciones));
-        planificacion = DocumentoXml::cargar(ruta);
-        entorno.cargarSeneca("");
-        ContextoExportacion ctx{entorno.carpeta.ruta(), entorno.senematerias, entorno.sesion,
-                                entorno.interaccion,    *entorno.seneca,      *planificacion};
+        entorno.cargarPlanificacion(secciones);
+        ContextoExportacion ctx = entorno.contexto();
         ExportarPlanificacion(ctx);
     }
     Filas asignaciones() const { return FilasTabla(entorno.carpeta.ruta(), "ASIGT"); }
     std::vector<std::string> correos() const { return Columna(FilasTabla(entorno.carpeta.ruta(), "PROFT"), 6); }
 
     EntornoExportacion entorno;
-    std::optional<DocumentoXml> planificacion;
 };
 
 TEST(ExportarPlanificacion, ElPrimerProfesorCompletaLaFilaPreparadaYElSegundoAnadeOtra)

@@ -12,10 +12,8 @@ struct Exportado {
 Exportado Exportar(const std::vector<std::string>& registros)
 {
     EntornoExportacion entorno;
-    entorno.cargarSeneca(SeccionXml("EMPLEADOS", registros));
-    auto ctx = entorno.contexto();
-    ExportarProfesores(ctx);
-    return {CamposTabla(entorno.carpeta.ruta(), "PROFT"), FilasTabla(entorno.carpeta.ruta(), "PROFT")};
+    Filas filas = entorno.exportar(SeccionXml("EMPLEADOS", registros), ExportarProfesores, "PROFT");
+    return {CamposTabla(entorno.carpeta.ruta(), "PROFT"), std::move(filas)};
 }
 
 TEST(ExportarProfesores, UnaFilaPorEmpleado)

@@ -152,6 +152,13 @@ void EntornoImportacion::tabla(const std::string& nombre, const std::vector<Camp
     CrearTablaPrueba(carpeta.ruta(), nombre, campos, filas);
 }
 
+void EntornoImportacion::catalogos(const Filas& origenes, const Filas& autorizaciones)
+{
+    tabla("ORIGENES_C", CamposOrigenesC(), origenes);
+    tabla("CUR_NIV_C", CamposCurNivC(), {});
+    tabla("AUTORIZA_C", CamposAutorizaC(), autorizaciones);
+}
+
 FinTraspaso EntornoImportacion::importar()
 {
     interaccion.ficheros.push_back(seneca);

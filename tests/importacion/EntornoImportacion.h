@@ -60,6 +60,8 @@ struct EntornoImportacion {
         tabla("DIASHORAST", CamposDiashorast(), Textos(filas));
     }
     void asignaciones(const std::vector<FilaAsigt>& filas) { tabla("ASIGT", CamposAsigt(), Textos(filas)); }
+    // The catalogues of the hours' origins: ORIGENES_C and AUTORIZA_C with these rows, CUR_NIV_C empty.
+    void catalogos(const Filas& origenes, const Filas& autorizaciones);
     // Runs the import, the Séneca file chosen in the dialog.
     FinTraspaso importar();
     std::filesystem::path resultado() const;

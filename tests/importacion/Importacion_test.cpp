@@ -26,13 +26,23 @@ std::string SenecaConPrimerGrupo(const std::string& grupo)
 
 std::string MensajeDeError(EntornoImportacion& e)
 {
-    try {
-        e.importar();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "la importación no falló";
-    return {};
+    return MensajeDe([&] { e.importar(); });
+}
+
+// Catalogues that know origin CONC, and a cell of that origin, of subject asig, whose task is not a number.
+std::function<void(EntornoImportacion&)> ActividadNoNumerica(const std::string& asig)
+{
+    return [asig](EntornoImportacion& e) {
+        e.catalogos({{"5", "CONC", ""}}, {});
+        e.solucion({{.prof = "AAA",
+                     .dia = 1,
+                     .hora = 1,
+                     .marco = "0",
+                     .asig = asig,
+                     .tarea = "G1",
+                     .codgrupo = "1A",
+                     .cconcierto = "CONC"}});
+    };
 }
 
 } // namespace
@@ -218,9 +228,8 @@ TEST(Importacion, OrigenDeLaHoraConCatalogos)
     };
     for (const Caso& c : casos) {
         EntornoImportacion e;
-        e.tabla("ORIGENES_C", CamposOrigenesC(), {{"5", "CONC", "Concierto"}, {"", "SINCAT", "Sin categoría"}});
-        e.tabla("CUR_NIV_C", CamposCurNivC(), {});
-        e.tabla("AUTORIZA_C", CamposAutorizaC(), {{"76", "1", "5", "3"}, {"77", "1", "5", "4"}});
+        e.catalogos({{"5", "CONC", "Concierto"}, {"", "SINCAT", "Sin categoría"}},
+                    {{"76", "1", "5", "3"}, {"77", "1", "5", "4"}});
         e.solucion({{.prof = "AAA",
                      .dia = 1,
                      .hora = 1,
@@ -344,35 +353,9 @@ TEST(Importacion, FallosDetienenSinEscribir)
                         .marco = "0"}});
          },
          {"8:3", "HORADESDE", "AAA"}},
-        {"actividad no numérica con catálogos",
-         [](EntornoImportacion& e) {
-             e.tabla("ORIGENES_C", CamposOrigenesC(), {{"5", "CONC", ""}});
-             e.tabla("CUR_NIV_C", CamposCurNivC(), {});
-             e.tabla("AUTORIZA_C", CamposAutorizaC(), {});
-             e.solucion({{.prof = "AAA",
-                          .dia = 1,
-                          .hora = 1,
-                          .marco = "0",
-                          .asig = "MAT",
-                          .tarea = "G1",
-                          .codgrupo = "1A",
-                          .cconcierto = "CONC"}});
-         },
-         {"«G1»", "AAA", "día 1", "hora 1"}},
+        {"actividad no numérica con catálogos", ActividadNoNumerica("MAT"), {"«G1»", "AAA", "día 1", "hora 1"}},
         {"actividad no numérica en una celda sin nivel",
-         [](EntornoImportacion& e) {
-             e.tabla("ORIGENES_C", CamposOrigenesC(), {{"5", "CONC", ""}});
-             e.tabla("CUR_NIV_C", CamposCurNivC(), {});
-             e.tabla("AUTORIZA_C", CamposAutorizaC(), {});
-             e.solucion({{.prof = "AAA",
-                          .dia = 1,
-                          .hora = 1,
-                          .marco = "0",
-                          .asig = "LEN",
-                          .tarea = "G1",
-                          .codgrupo = "1A",
-                          .cconcierto = "CONC"}});
-         },
+         ActividadNoNumerica("LEN"),
          {"«G1»", "AAA", "día 1", "hora 1"}},
         {"catálogos sin CUR_NIV_C",
          [](EntornoImportacion& e) {

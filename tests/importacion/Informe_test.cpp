@@ -170,9 +170,7 @@ TEST(InformeImportacion, OrigenNoAutorizadoYRegistroBorrado)
 {
     EntornoImportacion e;
     e.asignaciones({});
-    e.tabla("ORIGENES_C", CamposOrigenesC(), {{"5", "CONC", "Concierto"}});
-    e.tabla("CUR_NIV_C", CamposCurNivC(), {});
-    e.tabla("AUTORIZA_C", CamposAutorizaC(), {});
+    e.catalogos({{"5", "CONC", "Concierto"}}, {});
     e.solucion(
         {Cambiada(kCeldaBuena, &FilaSoluc::prof, "ZZZ"), Cambiada(kCeldaBuena, &FilaSoluc::cconcierto, "CONC")});
     BorrarPrimerRegistro(e.carpeta / "SOLUC.DBF");

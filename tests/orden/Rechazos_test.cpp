@@ -71,16 +71,8 @@ public:
 void CrearSoluc(const fs::path& carpeta, const Filas& filas)
 {
     Tabla::borrar(carpeta, "SOLUC");
-    Tabla soluc =
-        Tabla::crear(carpeta, "SOLUC", {CampoCaracter("PROF", 10), CampoEntero("DIA"), CampoEntero("HORA")});
-    for (const auto& fila : filas) {
-        soluc.agregar();
-        soluc.fijar("PROF", fila[0]);
-        soluc.fijar("DIA", fila[1]);
-        soluc.fijar("HORA", fila[2]);
-        soluc.grabar();
-    }
-    soluc.cerrar();
+    CrearTablaPrueba(carpeta, "SOLUC", {CampoCaracter("PROF", 10), CampoEntero("DIA"), CampoEntero("HORA")},
+                     filas);
 }
 
 const std::string kAjeno =
