@@ -1,8 +1,10 @@
 #include "apoyo/Apoyo.h"
-#include "comun/Error.h"
 #include "data/ArchivoIni.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -47,12 +49,8 @@ TEST(ArchivoIni, UnArchivoQueNoSePuedeEscribirDaUnErrorQueLoNombra)
     const fs::path sinCarpeta = carpeta / "no-existe" / "Quintara.ini";
 
     for (const fs::path& fichero : {directorio, soloLectura, sinCarpeta}) {
-        try {
-            FijarClaveIni(fichero, "Transformadores", "Transformado", "-1");
-            ADD_FAILURE() << "se esperaba un error para " << fichero;
-        } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find(fichero.string()), std::string::npos) << e.what();
-        }
+        EXPECT_THAT(MensajeDe([&] { FijarClaveIni(fichero, "Transformadores", "Transformado", "-1"); }),
+                    HasSubstr(fichero.string()));
     }
     EXPECT_EQ(LeerFichero(soloLectura), "[Transformadores]\nTransformado=0\n");
 }

@@ -384,12 +384,8 @@ TEST(DocumentoXml, UnFalloAlGuardarNoDejaFicheroYSeNombra)
     const DocumentoXml doc = DocumentoXml::cargar(kDatos / "xml_utf8_sin_declaracion.xml");
     fs::create_directory(carpeta / "carpeta.xml");
     for (const fs::path& destino : {carpeta / "no_existe" / "salida.xml", carpeta / "carpeta.xml"}) {
-        try {
-            doc.guardar(destino);
-            ADD_FAILURE() << "guardado sin error en " << destino;
-        } catch (const Error& error) {
-            EXPECT_THAT(error.what(), StartsWith("No se puede guardar el fichero " + destino.string()));
-        }
+        EXPECT_THAT(MensajeDe([&] { doc.guardar(destino); }),
+                    StartsWith("No se puede guardar el fichero " + destino.string()));
         EXPECT_EQ(Ficheros(carpeta.ruta()), std::vector<std::string>{"carpeta.xml"});
     }
 }

@@ -1,7 +1,5 @@
 #include "apoyo/Apoyo.h"
 
-#include "comun/Error.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -88,13 +86,9 @@ TEST(ExportarCatalogos, UnaClaveQueNoEsEnteraDetieneElPaso)
         std::string secciones = SeccionXml("ORIGENES", {RegistroXml({"1", "ORD"})});
         if (caso.seccion == "ORIGENES") secciones.clear();
         secciones += "<grupo_datos seq=\"" + caso.seccion + "\">" + caso.registros + "</grupo_datos>";
-        try {
-            Catalogos(entorno, secciones);
-            ADD_FAILURE() << "se esperaba un error en " << caso.seccion;
-        } catch (const Error& e) {
-            EXPECT_THAT(e.what(), AllOf(HasSubstr("sección " + caso.seccion), HasSubstr(caso.numero),
-                                        HasSubstr(caso.campo), HasSubstr(caso.valor)));
-        }
+        EXPECT_THAT(MensajeDe([&] { Catalogos(entorno, secciones); }),
+                    AllOf(HasSubstr("sección " + caso.seccion), HasSubstr(caso.numero), HasSubstr(caso.campo),
+                          HasSubstr(caso.valor)));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "apoyo/Apoyo.h"
-#include "comun/Error.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -202,13 +204,7 @@ TEST(ExportarMaterias, SinLaTablaDeReferenciaFallaNombrandola)
     entorno.senematerias = entorno.carpeta / "falta" / "SENEMATERIAS.DBF";
     entorno.cargarSeneca(Materias({{"1", "Música", "1"}}));
     auto ctx = entorno.contexto();
-    try {
-        ExportarMaterias(ctx);
-        ADD_FAILURE() << "sin error";
-    } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find(entorno.senematerias.string()), std::string::npos)
-            << error.what();
-    }
+    EXPECT_THAT(MensajeDe([&] { ExportarMaterias(ctx); }), HasSubstr(entorno.senematerias.string()));
     // The failed step leaves no table of its own behind, not even an empty one.
     EXPECT_FALSE(Tabla::existe(entorno.carpeta.ruta(), "ASIGNOMT"));
     EXPECT_FALSE(Tabla::existe(entorno.carpeta.ruta(), "ASIGNOMT2"));

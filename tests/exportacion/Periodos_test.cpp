@@ -1,8 +1,11 @@
 #include "apoyo/Apoyo.h"
-#include "comun/Error.h"
 #include "data/Tabla.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -67,13 +70,8 @@ TEST(ExportarPeriodos, SinAnnoFallaYDejaLaTablaVacia)
         EntornoExportacion entorno;
         entorno.cargarSeneca(secciones);
         auto ctx = entorno.contexto();
-        try {
-            ExportarPeriodos(ctx);
-            ADD_FAILURE() << "sin error";
-        } catch (const Error& error) {
-            EXPECT_NE(std::string(error.what()).find("año académico"), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find("seneca.xml"), std::string::npos) << error.what();
-        }
+        EXPECT_THAT(MensajeDe([&] { ExportarPeriodos(ctx); }),
+                    AllOf(HasSubstr("año académico"), HasSubstr("seneca.xml")));
         EXPECT_TRUE(FilasTabla(entorno.carpeta.ruta(), "PERIODOS").empty());
     }
 }

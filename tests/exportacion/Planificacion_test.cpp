@@ -1,6 +1,5 @@
 #include "apoyo/Apoyo.h"
 
-#include "comun/Error.h"
 #include "export/TablasTrabajo.h"
 
 #include <gmock/gmock.h>
@@ -193,13 +192,11 @@ TEST(ExportarPlanificacion, UnPatronOUnNivelMalosDetienenElPaso)
     };
     for (const Caso& caso : casos) {
         Entorno e;
-        try {
-            e.exportar(Profesor("PROFESOR_1", "E1", {"<grupo_datos seq=\"VACIO\"/>", caso.carga}));
-            ADD_FAILURE() << "se esperaba un error con " << caso.valor;
-        } catch (const Error& error) {
-            EXPECT_THAT(error.what(), AllOf(HasSubstr("sección PROFESOR_1"), HasSubstr("nº 2"),
-                                            HasSubstr(caso.campo), HasSubstr(caso.valor)));
-        }
+        EXPECT_THAT(MensajeDe([&] {
+                        e.exportar(Profesor("PROFESOR_1", "E1", {"<grupo_datos seq=\"VACIO\"/>", caso.carga}));
+                    }),
+                    AllOf(HasSubstr("sección PROFESOR_1"), HasSubstr("nº 2"), HasSubstr(caso.campo),
+                          HasSubstr(caso.valor)));
         EXPECT_EQ(e.asignaciones(), (Filas{preparadaA, preparadaB})) << caso.valor;
     }
 }

@@ -170,13 +170,11 @@ TEST(ExportarTramos, RepiteElDialogoHastaUnaEleccionValida)
 TEST(ExportarTramos, UnMinutoQueNoEsNumeroDetieneElPaso)
 {
     EntornoExportacion entorno;
-    try {
-        Tramos(entorno, {Jornada("J1")}, {Tramo("A", "480", "535", "J1"), Tramo("B", "535", "9:00", "J1")});
-        FAIL() << "se esperaba un error";
-    } catch (const Error& e) {
-        EXPECT_THAT(e.what(), AllOf(HasSubstr("TRAMOS_HORARIOS"), HasSubstr("nº 2"), HasSubstr("HORAHASTA"),
-                                    HasSubstr("«9:00»")));
-    }
+    EXPECT_THAT(
+        MensajeDe([&] {
+            Tramos(entorno, {Jornada("J1")}, {Tramo("A", "480", "535", "J1"), Tramo("B", "535", "9:00", "J1")});
+        }),
+        AllOf(HasSubstr("TRAMOS_HORARIOS"), HasSubstr("nº 2"), HasSubstr("HORAHASTA"), HasSubstr("«9:00»")));
 }
 
 TEST(ExportarTramos, SinMarcosHorariosNoTocaLaTabla)

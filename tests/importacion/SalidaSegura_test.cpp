@@ -1,5 +1,4 @@
 #include "apoyo/FalloInyectado.h"
-#include "comun/Error.h"
 #include "importacion/EntornoImportacion.h"
 
 #include <gmock/gmock.h>
@@ -48,12 +47,9 @@ TEST(SalidaImportacion, UnDiscoLlenoDejaElResultadoAnteriorIntacto)
     ASSERT_EQ(e.importar(), FinTraspaso::Completado);
     const std::string anterior = LeerFichero(e.resultado());
     const auto antes = Contenido(e.seneca.parent_path());
-    try {
+    {
         FalloInyectado fallo(FalloInyectado::Llamada::Escribir, ENOSPC, "ResultadoZentar");
-        e.importar();
-        ADD_FAILURE() << "la importación debía fallar";
-    } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()),
+        EXPECT_EQ(MensajeDe([&] { e.importar(); }),
                   "No se puede guardar el fichero " + e.resultado().string() + ": disco lleno");
     }
     EXPECT_EQ(LeerFichero(e.resultado()), anterior);

@@ -1,10 +1,12 @@
 #include "apoyo/Apoyo.h"
-#include "comun/Error.h"
 #include "text/Texto.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -70,12 +72,7 @@ TEST(Texto, MayusculasAnsiCambiaSoloLasSesentaMinusculas)
 TEST(Texto, SumaDigitosNombraElTextoQueNoPuedeConvertir)
 {
     for (const char* malo : {"1 2", "-1", "1a", "+3"}) {
-        try {
-            SumaDigitos(malo);
-            FAIL() << malo;
-        } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("'") + malo + "'"), std::string::npos) << e.what();
-        }
+        EXPECT_THAT(MensajeDe([&] { SumaDigitos(malo); }), HasSubstr(std::string("'") + malo + "'"));
     }
 }
 
