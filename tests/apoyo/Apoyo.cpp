@@ -240,7 +240,7 @@ std::string BytesDbf(unsigned char version, const std::vector<Campo>& campos,
     const std::size_t tamano = nivel7 ? 48 : 32;
     std::size_t largoRegistro = 1;
     for (const auto& c : campos)
-        largoRegistro += c.ancho;
+        largoRegistro += static_cast<std::size_t>(c.ancho);
     std::string bytes(inicio + tamano * campos.size() + 1 + extra, '\0');
     bytes[0] = static_cast<char>(version);
     bytes.replace(1, 3, "\x7C\x01\x1F");
