@@ -8,10 +8,9 @@
 #include "data/Tabla.h"
 #include "export/Cursos.h"
 #include "export/InformeExportacion.h"
+#include "export/RegistrosSeneca.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -50,10 +49,7 @@ void ComprobarTablasLeidas(const fs::path& carpeta, const fs::path& senematerias
 // Everything the user's files and folder can be wrong about is found here, before any table is deleted.
 void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carpeta, const fs::path& senematerias)
 {
-    // The academic year stands as datos of one of the first two section groups.
-    const std::vector<NodoXml> secciones = docSeneca.secciones();
-    if (std::none_of(secciones.begin(), secciones.begin() + std::min<std::ptrdiff_t>(2, std::ssize(secciones)),
-                     [](const NodoXml& grupo) { return grupo.numDatos() >= 2; }))
+    if (GruposAnnoAcademico(docSeneca).empty())
         throw Error("El fichero " + docSeneca.ruta().string() +
                     " no contiene el año académico: ninguno de sus dos primeros grupos de datos tiene al menos 2 "
                     "datos.");

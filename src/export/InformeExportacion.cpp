@@ -6,9 +6,9 @@
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -85,23 +85,6 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
 }
 
 } // namespace
-
-std::string DescribirRegistro(const DocumentoXml& doc, std::string_view seccion, const NodoXml& registro)
-{
-    const std::vector<NodoXml> registros = doc.registros(seccion);
-    const auto donde = std::find_if(registros.begin(), registros.end(),
-                                    [&](const NodoXml& otro) { return otro.nativo() == registro.nativo(); });
-    std::string texto = "sección " + std::string(seccion) + ", registro nº " +
-                        std::to_string(donde - registros.begin() + 1) + " (";
-    for (std::size_t i = 1; i <= std::min<std::size_t>(3, registro.numDatos()); ++i)
-        texto += (i > 1 ? ", «" : "«") + AnsiAUtf8(registro.valor(i)) + "»";
-    return texto + ")";
-}
-
-void AnotarIncompleto(ContextoExportacion& ctx, std::string_view seccion, const NodoXml& registro)
-{
-    ctx.informe.anotar(Incidencia::RegistroIncompleto, DescribirRegistro(ctx.docSeneca, seccion, registro));
-}
 
 void EscribirInformeExportacion(ContextoExportacion& ctx)
 {
