@@ -40,6 +40,20 @@ void IncrustacionFalsa::incrustar(QWidget& ventana, quint32 id)
     ventana.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 }
 
+Contestador& AbrirExportacion(Contestador& contestador, const Escenario& escenario, const std::string& seneca,
+                              const std::string& planificacion)
+{
+    auto elegir = [&escenario](const QString& titulo, const std::string& nombre) {
+        return nombre.empty() ? Contestador::cancelarFichero(titulo)
+                              : Contestador::elegirFichero(titulo, escenario.fichero(nombre));
+    };
+    return contestador.luego(Contestador::aceptarMensaje(kAviso))
+        .luego(Contestador::aceptarMensaje(kSeneca))
+        .luego(elegir(kDialogoSeneca, seneca))
+        .luego(Contestador::aceptarMensaje(kPlanificacion))
+        .luego(elegir(kDialogoPlanificacion, planificacion));
+}
+
 void AislarAjustes()
 {
     static QTemporaryDir carpeta;

@@ -28,12 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kAviso = "Debe disponer de 2 ficheros XML. Uno procedente de SÉNECA, y otro de PLANIFICACIÓN.\n"
-                       "Ambos ficheros deberán estar ubicados en una misma carpeta.";
-const QString kSeneca = "Seleccione ahora el fichero XML procedente de SÉNECA";
-const QString kPlanificacion = "Seleccione ahora el fichero XML procedente de PLANIFICACIÓN";
-const QString kSenecaImportar = "Seleccione ahora el fichero XML procedente de SÉNECA\n"
-                                "que utilizó en su momento para la recogida de datos. ";
 const QString kRecuperacion = "Recuperación de Niveles y Cursos importados anteriormente";
 const QString kPreguntaRecuperacion = "Existen Niveles y Cursos ya definidos de una Importación anterior.\n"
                                       "¿Quiere recuperar las codificaciones introducidas anteriormente?";
@@ -243,11 +237,7 @@ void PruebaTraspaso::exportarEImportar()
     };
 
     Contestador contestador;
-    contestador.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::elegirFichero("Archivo XML de SÉNECA", escenario.fichero("seneca.xml")))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
-        .luego(Contestador::elegirFichero("Archivo XML de PLANIFICACIÓN", escenario.fichero("planificacion.xml")))
+    AbrirExportacion(contestador, escenario, "seneca.xml", "planificacion.xml")
         .luego(cursos)
         .luego(marcos)
         .luego(Final("Tablas de Quintara escritas en la carpeta de trabajo:\n" +
@@ -276,7 +266,7 @@ void PruebaTraspaso::exportarEImportar()
     importacion.show();
     Contestador otro;
     otro.luego(Contestador::aceptarMensaje(kSenecaImportar))
-        .luego(Contestador::elegirFichero("Archivo XML de SÉNECA", escenario.fichero("seneca.xml")))
+        .luego(Contestador::elegirFichero(kDialogoSeneca, escenario.fichero("seneca.xml")))
         .luego(Final("Horario para Séneca guardado en:\n" + escenario.fichero("ResultadoZentarseneca.xml"),
                      {"Ver informe", "Ver horarios"}, "Ver horarios"));
     AbridorFalso abridor;
@@ -302,8 +292,6 @@ void PruebaTraspaso::recuperacionYSalidaForzada()
     IncrustacionFalsa incrustacion;
     TMForm ventana({}, escenario.carpetas(), incrustacion);
     ventana.show();
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("seneca.xml").toStdString()));
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("planificacion.xml").toStdString()));
 
     // First showing, levels recovered: the course missing from CURSOST2 stays empty, so OK is refused.
     auto primera = [](QWidget* dialogo) {
@@ -340,9 +328,7 @@ void PruebaTraspaso::recuperacionYSalidaForzada()
     };
 
     Contestador contestador;
-    contestador.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
+    AbrirExportacion(contestador, escenario, "seneca.xml", "planificacion.xml")
         .luego(Contestador::responder(kRecuperacion, kPreguntaRecuperacion, true))
         .luego(primera)
         .luego(faltaDato)
@@ -375,12 +361,8 @@ void PruebaTraspaso::errorYSegundaEjecucion()
     auto* exportar = ventana.findChild<QPushButton*>("BExportar");
     auto* importar = ventana.findChild<QPushButton*>("BImportar");
 
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("roto.xml").toStdString()));
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("planificacion.xml").toStdString()));
     Contestador contestador;
-    contestador.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
+    AbrirExportacion(contestador, escenario, "roto.xml", "planificacion.xml")
         .luego([](QWidget* caja) {
             auto* error = qobject_cast<QMessageBox*>(caja);
             Comprobar(error && error->text().contains("roto.xml"), "el error nombra el fichero");
@@ -393,13 +375,9 @@ void PruebaTraspaso::errorYSegundaEjecucion()
     QVERIFY(!QApplication::overrideCursor());
 
     // The second run works; the planning file cancelled keeps the one chosen before.
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("seneca.xml").toStdString()));
-    ventana.interaccion().fijarSiguienteFichero(std::nullopt);
-    ventana.interaccion().fijarSiguienteRespuesta(true);
     Contestador segunda;
-    segunda.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
+    AbrirExportacion(segunda, escenario, "seneca.xml", "")
+        .luego(Contestador::responder(kRecuperacion, kPreguntaRecuperacion, true))
         .luego([](QWidget* dialogo) {
             EsperarActiva(dialogo);
             Hijo<QPushButton>(dialogo, "BitBtn1")->click();
@@ -421,8 +399,6 @@ void PruebaTraspaso::cajasDeCierre()
     IncrustacionFalsa incrustacion;
     TMForm ventana({}, escenario.carpetas(), incrustacion);
     ventana.show();
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("seneca.xml").toStdString()));
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("planificacion.xml").toStdString()));
 
     auto cursos = [](QWidget* dialogo) {
         EsperarActiva(dialogo);
@@ -456,9 +432,7 @@ void PruebaTraspaso::cajasDeCierre()
         dialogo->close();
     };
     Contestador contestador;
-    contestador.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
+    AbrirExportacion(contestador, escenario, "seneca.xml", "planificacion.xml")
         .luego(cursos)
         .luego(marcosSinElegir)
         .luego(Contestador::aceptarMensaje("Debe al menos seleccionar 1 Marco Horario."))

@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kAviso = "Debe disponer de 2 ficheros XML. Uno procedente de SÉNECA, y otro de PLANIFICACIÓN.\n"
-                       "Ambos ficheros deberán estar ubicados en una misma carpeta.";
-const QString kSeneca = "Seleccione ahora el fichero XML procedente de SÉNECA";
-const QString kSenecaImportar = "Seleccione ahora el fichero XML procedente de SÉNECA\n"
-                                "que utilizó en su momento para la recogida de datos. ";
-
 QPushButton* Boton(QWidget& ventana, const char* nombre)
 {
     auto* boton = ventana.findChild<QPushButton*>(nombre);
@@ -451,9 +445,9 @@ void PruebaVentana::importacionSinPeriodos()
         Tabla::crear(escenario.trabajo, tabla, {CampoCaracter("CLAVE", 10)}).cerrar();
     IncrustacionFalsa incrustacion;
     TMForm ventana({"importar", "1A2B"}, escenario.carpetas(), incrustacion);
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("seneca.xml").toStdString()));
     Contestador contestador;
     contestador.luego(Contestador::aceptarMensaje(kSenecaImportar))
+        .luego(Contestador::elegirFichero(kDialogoSeneca, escenario.fichero("seneca.xml")))
         .luego(Contestador::aceptarMensaje(
             "ATENCIÓN - PERIODOS.DBF No encontrado - Importe de nuevo XML de SÉNECA."));
     ventana.show();
