@@ -4,6 +4,7 @@
 #include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
 #include "data/Tabla.h"
+#include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
 #include <map>
@@ -14,11 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The working tables in the order the steps write them.
-constexpr const char* kTablas[] = {"PERIODOS",   "CURSOST",   "CURSOST2",  "ASIGNOMT",  "ASIGNOMT2",
-                                   "PROFT",      "AULAT",     "GRUPOST",   "ASIGT",     "DIASHORAST",
-                                   "ORIGENES_C", "NIVELES_C", "CUR_NIV_C", "AUTORIZA_C"};
 
 bool Blanco(const std::string& texto)
 {
@@ -62,7 +58,7 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
 
     pagina.encabezado("Tablas escritas");
     std::vector<std::vector<std::string>> tablas;
-    for (const char* tabla : kTablas)
+    for (const char* tabla : kTablasExportadas)
         if (Tabla::existe(ctx.carpeta, tabla))
             tablas.push_back({tabla, std::to_string(NumFilasTabla(ctx.carpeta, tabla))});
     pagina.tabla({"Tabla", "Filas"}, tablas);
