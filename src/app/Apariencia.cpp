@@ -130,3 +130,8 @@ QFont Fuente(const QString& familia, int pixeles, bool negrita)
     fuente.setBold(negrita);
     return fuente;
 }
+
+QFont FuenteVentanas()
+{
+    return Fuente("MS Sans Serif", 11);
+}

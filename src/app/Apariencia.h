@@ -35,3 +35,5 @@ void PrepararDialogo(QWidget& dialogo, QWidget* ventana);
 bool TraducirQtAlEspanol();
 // A font by family and pixel size, as the windows' texts are given.
 QFont Fuente(const QString& familia, int pixeles, bool negrita = false);
+// The font of the windows' ordinary texts.
+QFont FuenteVentanas();

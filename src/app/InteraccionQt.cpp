@@ -81,11 +81,6 @@ void InteraccionQt::caja(const std::string& texto, const std::string& detalle,
 bool InteraccionQt::preguntar(const std::string& titulo, const std::string& texto)
 {
     comprobarAbandono();
-    if (!respuestas_.empty()) {
-        const bool respuesta = respuestas_.front();
-        respuestas_.pop_front();
-        return respuesta;
-    }
     QMessageBox caja(QMessageBox::Warning, Texto(titulo), Texto(texto), QMessageBox::Ok | QMessageBox::Cancel,
                      encima());
     caja.setTextFormat(Qt::PlainText);
@@ -98,11 +93,6 @@ bool InteraccionQt::preguntar(const std::string& titulo, const std::string& text
 std::optional<fs::path> InteraccionQt::elegirFichero(DialogoFichero dialogo)
 {
     comprobarAbandono();
-    if (!ficheros_.empty()) {
-        auto fichero = ficheros_.front();
-        ficheros_.pop_front();
-        return fichero;
-    }
     const bool seneca = dialogo == DialogoFichero::Seneca;
     QFileDialog selector(encima(), seneca ? "Archivo XML de SÉNECA" : "Archivo XML de PLANIFICACIÓN");
     selector.setObjectName(seneca ? "OpenDialogXML" : "OpenDialogXML2");
@@ -160,16 +150,6 @@ void InteraccionQt::abandonar()
     abandonado_ = true;
     for (auto it = abiertos_.rbegin(); it != abiertos_.rend(); ++it)
         if (*it) (*it)->reject();
-}
-
-void InteraccionQt::fijarSiguienteRespuesta(bool aceptar)
-{
-    respuestas_.push_back(aceptar);
-}
-
-void InteraccionQt::fijarSiguienteFichero(std::optional<fs::path> fichero)
-{
-    ficheros_.push_back(std::move(fichero));
 }
 
 int InteraccionQt::ejecutarModal(QDialog& dialogo)

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -17,7 +16,6 @@ struct SesionTraspaso;
 
 // The runs' user as the desktop program sees it: modal message boxes, file dialogs and the two
 // dialog windows, the wait cursor while working and the normal cursor over every dialog.
-// Tests may script the next answers; a scripted answer is taken instead of showing the box.
 // Each file dialog starts in the folder where the user left it last time (kept in the user's own
 // settings), the planning file's in the folder of the Séneca file just chosen.
 class InteraccionQt : public QObject, public Interaccion {
@@ -40,11 +38,6 @@ public:
     // The caller's window has gone: the open dialogs close and every further request ends the run.
     void abandonar();
 
-    // Test hooks: the next question is answered, the next file dialog confirms the file (or is
-    // cancelled with nothing), without showing them.
-    void fijarSiguienteRespuesta(bool aceptar);
-    void fijarSiguienteFichero(std::optional<std::filesystem::path> fichero);
-
     // Runs a modal dialog with the normal cursor, ending it early if the run is abandoned.
     int ejecutarModal(QDialog& dialogo);
 
@@ -66,6 +59,4 @@ private:
     int nivelOcupado_ = 0;
     bool abandonado_ = false;
     std::vector<QPointer<QDialog>> abiertos_;
-    std::deque<bool> respuestas_;
-    std::deque<std::optional<std::filesystem::path>> ficheros_;
 };

@@ -45,6 +45,19 @@ QPushButton* Boton(const QString& nombre, const QString& texto, QWidget* padre, 
     return boton;
 }
 
+// One direction's panel: its title and its "OK" button, which starts the run.
+QPushButton* PanelDireccion(QWidget* lienzo, QRect lugar, const QString& titulo, QRect lugarTitulo,
+                            const char* boton)
+{
+    const QColor claro(0xFF, 0xEE, 0xDD), crema(0xF9, 0xD3, 0x7D);
+    auto* panel = new PanelDegradado(crema, Qt::white, claro, lienzo);
+    panel->setGeometry(lugar);
+    Texto(titulo, panel, lugarTitulo);
+    auto* ok = Boton(boton, "OK", panel, {96, 120, 89, 25});
+    ok->setIcon(IconoVisto());
+    return ok;
+}
+
 // The direction of parameter 1: only the letters A-Z are lowered.
 QString Minusculas(const QString& texto)
 {
@@ -79,7 +92,7 @@ void TMForm::construir()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kAncho, kAlto);
-    setFont(Fuente("MS Sans Serif", 11));
+    setFont(FuenteVentanas());
     QPalette fondo = palette();
     fondo.setColor(QPalette::Window, QColor(0xCC, 0xD8, 0xE6));
     setPalette(fondo);
@@ -88,19 +101,12 @@ void TMForm::construir()
     lienzo_ = new QWidget(this);
     lienzo_->setGeometry(0, 0, kAncho, kAlto);
 
-    const QColor claro(0xFF, 0xEE, 0xDD), crema(0xF9, 0xD3, 0x7D);
-    auto* exportar = new PanelDegradado(crema, Qt::white, claro, lienzo_);
-    exportar->setGeometry(0, 0, 315, 169);
-    Texto("Transformar datos desde Planificación hacia Quintara ", exportar, {24, 24, 265, 57});
-    bExportar_ = Boton("BExportar", "OK", exportar, {96, 120, 89, 25});
-    bExportar_->setIcon(IconoVisto());
+    bExportar_ = PanelDireccion(lienzo_, {0, 0, 315, 169}, "Transformar datos desde Planificación hacia Quintara ",
+                                {24, 24, 265, 57}, "BExportar");
     connect(bExportar_, &QPushButton::clicked, this, &TMForm::BExportarClick);
-
-    auto* importar = new PanelDegradado(crema, Qt::white, claro, lienzo_);
-    importar->setGeometry(316, 0, 317, 169);
-    Texto("Transformar datos desde Quintara hacia (Séneca) Planificación", importar, {8, 24, 305, 57});
-    bImportar_ = Boton("BImportar", "OK", importar, {96, 120, 89, 25});
-    bImportar_->setIcon(IconoVisto());
+    bImportar_ = PanelDireccion(lienzo_, {316, 0, 317, 169},
+                                "Transformar datos desde Quintara hacia (Séneca) Planificación", {8, 24, 305, 57},
+                                "BImportar");
     connect(bImportar_, &QPushButton::clicked, this, &TMForm::BImportarClick);
 
     auto* banda =

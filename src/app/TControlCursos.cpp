@@ -102,117 +102,76 @@ QLabel* Etiqueta(const QString& texto, QWidget* padre, const QString& estilo = {
     return etiqueta;
 }
 
+QFont Negrita(QFont fuente)
+{
+    fuente.setBold(true);
+    return fuente;
+}
+
+// Where every part of the fixed-size window lies, in pixels.
+namespace Lugar {
+constexpr QSize kVentana(686, 499);
+constexpr QPoint kTitulo(86, 5);
+constexpr QRect kNavegador(105, 29, 275, 24);
+constexpr QSize kBotonNavegador(27, 24);
+constexpr QRect kRejilla(3, 56, 454, 433);
+constexpr QRect kTituloIncidencia(468, 56, 210, 15);
+constexpr QRect kTextoIncidencia(473, 72, 180, 65);
+constexpr QRect kExplicacion(471, 140, 210, 255);
+constexpr QRect kOk(519, 397, 101, 25);
+constexpr QRect kSalidaForzada(463, 424, 218, 24);
+constexpr QRect kAvisoSalida(479, 450, 182, 39);
+} // namespace Lugar
+
+const QString kEstiloAviso = "color: red; background-color: yellow; font-weight: bold;";
+
 } // namespace
 
 TControlCursos::TControlCursos(ControlCursos& cursos, InteraccionQt& interaccion, QWidget* parent)
-    : QDialog(parent), cursos_(cursos), interaccion_(interaccion)
+    : DialogoTraspaso(interaccion, "ControlCursos", TextosCursos::kTitulo, TemaAyuda::Cursos, parent),
+      cursos_(cursos)
 {
     construir();
     // The incident texts belong beside "¡Atención! Falta algún Dato", while that message is up.
-    connect(&interaccion_, &InteraccionQt::mensajeAMostrar, this, &TControlCursos::actualizarElementos);
+    connect(&interaccion, &InteraccionQt::mensajeAMostrar, this, &TControlCursos::actualizarElementos);
 }
 
 TControlCursos::~TControlCursos() = default;
 
 void TControlCursos::construir()
 {
-    setObjectName("ControlCursos");
-    setWindowTitle(TextosCursos::kTitulo);
-    setProperty("temaAyuda", TemaAyuda::Cursos);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(686, 499);
-    setFont(Fuente("MS Sans Serif", 11));
-
+    setFixedSize(Lugar::kVentana);
     auto* panel = new PanelDegradado(QColor(0x00, 0x80, 0x00), Qt::white, QColor(0x00, 0x80, 0x00), this);
-    panel->setGeometry(0, 0, 686, 499);
+    panel->setGeometry(QRect(QPoint(0, 0), Lugar::kVentana));
 
-    auto* titulo = new QLabel("ASIGNACIÓN DE NIVELES Y CURSOS", panel);
-    QFont fuenteTitulo = Fuente("Arial", 16, true);
-    fuenteTitulo.setUnderline(true);
-    titulo->setFont(fuenteTitulo);
-    titulo->setStyleSheet("color: white;");
-    titulo->move(86, 5);
-    titulo->adjustSize();
-
+    construirTitulo(panel);
     construirNavegador(panel);
-
-    auto* rejilla = new RejillaCursos(panel);
-    rejilla_ = rejilla;
-    rejilla_->setObjectName("CursosTDBGrid");
-    rejilla_->setGeometry(3, 56, 454, 433);
-    modelo_ = new ModeloCursos(
-        cursos_, [this](std::exception_ptr error) { fallo(std::move(error)); }, this);
-    rejilla_->setModel(modelo_);
-    rejilla_->setItemDelegate(new DelegadoCursos(rejilla));
-    rejilla_->setSelectionMode(QAbstractItemView::SingleSelection);
-    rejilla_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                              QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    // Enter moves from cell to cell; Tab is the keyboard's way out of the grid, to OK.
-    rejilla_->setTabKeyNavigation(false);
-    rejilla_->setAlternatingRowColors(true);
-    QPalette colores = rejilla_->palette();
-    colores.setColor(QPalette::Base, QColor(0xF0, 0xFB, 0xFF));
-    colores.setColor(QPalette::AlternateBase, QColor(0xCF, 0xD9, 0xFE));
-    rejilla_->setPalette(colores);
-    rejilla_->verticalHeader()->setDefaultSectionSize(rejilla_->fontMetrics().height() + 6);
-    rejilla_->verticalHeader()->setFixedWidth(14);
-    QHeaderView* cabecera = rejilla_->horizontalHeader();
-    QFont negrita = font();
-    negrita.setBold(true);
-    cabecera->setFont(negrita);
-    cabecera->setStyleSheet("QHeaderView::section { background-color: #FEE4A9; font-weight: bold;"
-                            " border: 1px solid #C0A060; padding: 2px; }");
-    cabecera->setFixedHeight(2 * QFontMetrics(negrita).height() + 8);
-    const int letra = rejilla_->fontMetrics().averageCharWidth();
-    for (int columna = 0; columna < ModeloCursos::NumColumnas; ++columna) {
-        const int cabeceraColumna =
-            QFontMetrics(negrita).horizontalAdvance(modelo_->headerData(columna, Qt::Horizontal).toString());
-        rejilla_->setColumnWidth(columna,
-                                 std::max(ModeloCursos::anchoVisible(columna) * letra, cabeceraColumna) + 14);
-    }
-    // The studies take what the other columns leave, so the grid never scrolls sideways.
-    cabecera->setSectionResizeMode(ModeloCursos::Estudios, QHeaderView::Stretch);
-    connect(rejilla_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& actual, const QModelIndex& anterior) {
-                if (anterior.isValid() && actual.column() != anterior.column()) {
-                    cursos_.CursosTDBGridColEnter();
-                    actualizarElementos();
-                }
-            });
-
-    construirTextos(panel);
-
-    bitBtn1_ = new QPushButton(IconoVisto(), "&OK", panel);
-    bitBtn1_->setObjectName("BitBtn1");
-    bitBtn1_->setFont(negrita);
-    bitBtn1_->setGeometry(519, 397, 101, 25);
-    bitBtn1_->setAutoDefault(false);
-    connect(bitBtn1_, &QPushButton::clicked, this, &TControlCursos::bitBtn1Click);
-
-    bitBtn2_ = new QPushButton("Forzar Salida Sin Terminar Proceso ", panel);
-    bitBtn2_->setObjectName("BitBtn2");
-    bitBtn2_->setFont(negrita);
-    bitBtn2_->setStyleSheet("color: red;");
-    bitBtn2_->setGeometry(463, 424, 218, 24);
-    bitBtn2_->setAutoDefault(false);
-    connect(bitBtn2_, &QPushButton::clicked, this, &TControlCursos::bitBtn2Click);
-
-    avisoSalida_ = Etiqueta("¡ Atención ! Si fuerza la Salida, los Datos recogidos serán INCOHERENTES.", panel,
-                            "color: red; background-color: yellow; font-weight: bold;");
-    avisoSalida_->setObjectName("AvisoSalida");
-    avisoSalida_->setAlignment(Qt::AlignCenter);
-    avisoSalida_->setGeometry(479, 450, 182, 39);
+    construirRejilla(panel);
+    construirIncidencias(panel);
+    construirExplicacion(panel);
+    construirBotones(panel);
     setTabOrder(rejilla_, bitBtn1_);
     setTabOrder(bitBtn1_, bitBtn2_);
-
     actualizarElementos();
+}
+
+void TControlCursos::construirTitulo(QWidget* panel)
+{
+    auto* titulo = new QLabel("ASIGNACIÓN DE NIVELES Y CURSOS", panel);
+    QFont fuente = Fuente("Arial", 16, true);
+    fuente.setUnderline(true);
+    titulo->setFont(fuente);
+    titulo->setStyleSheet("color: white;");
+    titulo->move(Lugar::kTitulo);
+    titulo->adjustSize();
 }
 
 void TControlCursos::construirNavegador(QWidget* panel)
 {
     auto* navegador = new QWidget(panel);
     navegador->setObjectName("Navegador");
-    navegador->setGeometry(105, 29, 275, 24);
+    navegador->setGeometry(Lugar::kNavegador);
     auto* capa = new QHBoxLayout(navegador);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
@@ -221,7 +180,7 @@ void TControlCursos::construirNavegador(QWidget* panel)
         b->setObjectName(nombre);
         b->setText(glifo);
         b->setToolTip(ayuda);
-        b->setFixedSize(27, 24);
+        b->setFixedSize(Lugar::kBotonNavegador);
         connect(b, &QToolButton::clicked, this, accion);
         capa->addWidget(b);
     };
@@ -255,33 +214,84 @@ void TControlCursos::construirNavegador(QWidget* panel)
     });
 }
 
-void TControlCursos::construirTextos(QWidget* panel)
+void TControlCursos::construirRejilla(QWidget* panel)
+{
+    auto* rejilla = new RejillaCursos(panel);
+    rejilla_ = rejilla;
+    rejilla_->setObjectName("CursosTDBGrid");
+    rejilla_->setGeometry(Lugar::kRejilla);
+    modelo_ = new ModeloCursos(
+        cursos_, [this](std::exception_ptr error) { fallo(std::move(error)); }, this);
+    rejilla_->setModel(modelo_);
+    rejilla_->setItemDelegate(new DelegadoCursos(rejilla));
+    rejilla_->setSelectionMode(QAbstractItemView::SingleSelection);
+    rejilla_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // Enter moves from cell to cell; Tab is the keyboard's way out of the grid, to OK.
+    rejilla_->setTabKeyNavigation(false);
+    formatearRejilla();
+    connect(rejilla_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                if (anterior.isValid() && actual.column() != anterior.column()) {
+                    cursos_.CursosTDBGridColEnter();
+                    actualizarElementos();
+                }
+            });
+}
+
+void TControlCursos::formatearRejilla()
+{
+    rejilla_->setAlternatingRowColors(true);
+    QPalette colores = rejilla_->palette();
+    colores.setColor(QPalette::Base, QColor(0xF0, 0xFB, 0xFF));
+    colores.setColor(QPalette::AlternateBase, QColor(0xCF, 0xD9, 0xFE));
+    rejilla_->setPalette(colores);
+    rejilla_->verticalHeader()->setDefaultSectionSize(rejilla_->fontMetrics().height() + 6);
+    rejilla_->verticalHeader()->setFixedWidth(14);
+    QHeaderView* cabecera = rejilla_->horizontalHeader();
+    const QFont negrita = Negrita(font());
+    cabecera->setFont(negrita);
+    cabecera->setStyleSheet("QHeaderView::section { background-color: #FEE4A9; font-weight: bold;"
+                            " border: 1px solid #C0A060; padding: 2px; }");
+    cabecera->setFixedHeight(2 * QFontMetrics(negrita).height() + 8);
+    const int letra = rejilla_->fontMetrics().averageCharWidth();
+    for (int columna = 0; columna < ModeloCursos::NumColumnas; ++columna) {
+        const int cabeceraColumna =
+            QFontMetrics(negrita).horizontalAdvance(modelo_->headerData(columna, Qt::Horizontal).toString());
+        rejilla_->setColumnWidth(columna,
+                                 std::max(ModeloCursos::anchoVisible(columna) * letra, cabeceraColumna) + 14);
+    }
+    // The studies take what the other columns leave, so the grid never scrolls sideways.
+    cabecera->setSectionResizeMode(ModeloCursos::Estudios, QHeaderView::Stretch);
+}
+
+void TControlCursos::construirIncidencias(QWidget* panel)
 {
     tituloIncidencia_ = new QLabel("INCIDENCIAS EN EL TRASPASO", panel);
     tituloIncidencia_->setObjectName("TituloIncidencia");
-    QFont subrayada = font();
-    subrayada.setBold(true);
+    QFont subrayada = Negrita(font());
     subrayada.setUnderline(true);
     tituloIncidencia_->setFont(subrayada);
     tituloIncidencia_->setStyleSheet("color: red; background-color: white;");
     tituloIncidencia_->setAlignment(Qt::AlignCenter);
-    tituloIncidencia_->setGeometry(468, 56, 210, 15);
+    tituloIncidencia_->setGeometry(Lugar::kTituloIncidencia);
 
     textoIncidencia_ = Etiqueta("Se ha detectado que falta por indicar algún NIVEL  o CURSO. Complete el/los "
                                 "datos que falten, para poder concluir el proceso, antes de Salir.",
-                                panel, "color: red; background-color: yellow; font-weight: bold;");
+                                panel, kEstiloAviso);
     textoIncidencia_->setObjectName("TextoIncidencia");
-    textoIncidencia_->setGeometry(473, 72, 180, 65);
+    textoIncidencia_->setGeometry(Lugar::kTextoIncidencia);
+}
 
+void TControlCursos::construirExplicacion(QWidget* panel)
+{
     auto* explicacion = new QWidget(panel);
-    explicacion->setGeometry(471, 140, 210, 255);
+    explicacion->setGeometry(Lugar::kExplicacion);
     auto* capa = new QVBoxLayout(explicacion);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(3);
-    QFont negrita = font();
-    negrita.setBold(true);
     auto* importante = Etiqueta("¡ IMPORTANTE !", explicacion);
-    importante->setFont(negrita);
+    importante->setFont(Negrita(font()));
     capa->addWidget(importante);
     for (const char* linea :
          {"Las Abreviaturas de sus Grupos (Unidades), se formarán, en función del NIVEL y CURSO, del siguiente "
@@ -295,6 +305,30 @@ void TControlCursos::construirTextos(QWidget* panel)
     capa->addStretch();
 }
 
+void TControlCursos::construirBotones(QWidget* panel)
+{
+    bitBtn1_ = new QPushButton(IconoVisto(), "&OK", panel);
+    bitBtn1_->setObjectName("BitBtn1");
+    bitBtn1_->setFont(Negrita(font()));
+    bitBtn1_->setGeometry(Lugar::kOk);
+    bitBtn1_->setAutoDefault(false);
+    connect(bitBtn1_, &QPushButton::clicked, this, &TControlCursos::bitBtn1Click);
+
+    bitBtn2_ = new QPushButton("Forzar Salida Sin Terminar Proceso ", panel);
+    bitBtn2_->setObjectName("BitBtn2");
+    bitBtn2_->setFont(Negrita(font()));
+    bitBtn2_->setStyleSheet("color: red;");
+    bitBtn2_->setGeometry(Lugar::kSalidaForzada);
+    bitBtn2_->setAutoDefault(false);
+    connect(bitBtn2_, &QPushButton::clicked, this, &TControlCursos::bitBtn2Click);
+
+    avisoSalida_ =
+        Etiqueta("¡ Atención ! Si fuerza la Salida, los Datos recogidos serán INCOHERENTES.", panel, kEstiloAviso);
+    avisoSalida_->setObjectName("AvisoSalida");
+    avisoSalida_->setAlignment(Qt::AlignCenter);
+    avisoSalida_->setGeometry(Lugar::kAvisoSalida);
+}
+
 void TControlCursos::ejecutar()
 {
     cursos_.FormShow();
@@ -303,8 +337,7 @@ void TControlCursos::ejecutar()
     if (modelo_->rowCount() > 0) rejilla_->setCurrentIndex(modelo_->index(0, ModeloCursos::Nivel));
     actualizarElementos();
     rejilla_->setFocus();
-    interaccion_.ejecutarModal(*this);
-    if (error_) std::rethrow_exception(error_);
+    mostrarModal();
 }
 
 void TControlCursos::reject()
@@ -328,23 +361,24 @@ void TControlCursos::keyPressEvent(QKeyEvent* evento)
 
 void TControlCursos::bitBtn1Click()
 {
-    terminarEdicion();
-    if (terminado_) return;
-    terminado_ = true;
-    protegido([this] { cursos_.BitBtn1Click(); });
-    if (error_) return;
-    actualizarElementos();
-    accept();
+    terminarCon([this] {
+        cursos_.BitBtn1Click();
+        actualizarElementos();
+    });
 }
 
 void TControlCursos::bitBtn2Click()
 {
+    terminarCon([this] { cursos_.BitBtn2Click(); });
+}
+
+void TControlCursos::terminarCon(const std::function<void()>& paso)
+{
     terminarEdicion();
     if (terminado_) return;
     terminado_ = true;
-    protegido([this] { cursos_.BitBtn2Click(); });
-    if (error_) return;
-    accept();
+    protegido(paso);
+    if (!fallido()) accept();
 }
 
 void TControlCursos::actualizarElementos()
@@ -382,18 +416,8 @@ int TControlCursos::filasPorPagina() const
                            std::max(1, rejilla_->verticalHeader()->defaultSectionSize()));
 }
 
-void TControlCursos::protegido(const std::function<void()>& accion)
+void TControlCursos::terminarPorFallo()
 {
-    try {
-        accion();
-    } catch (...) {
-        fallo(std::current_exception());
-    }
-}
-
-void TControlCursos::fallo(std::exception_ptr error)
-{
-    if (!error_) error_ = std::move(error);
     terminado_ = true;
     QDialog::reject();
 }

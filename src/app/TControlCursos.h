@@ -1,7 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "app/DialogoTraspaso.h"
 
-#include <exception>
 #include <functional>
 
 class ControlCursos;
@@ -15,14 +14,13 @@ class QWidget;
 
 // "Asignación de Niveles y Cursos": the grid over CURSOST where the user gives every course a level
 // and a course number, driven by the dialog's logic (ControlCursos). One instance serves one showing.
-class TControlCursos : public QDialog {
+class TControlCursos : public DialogoTraspaso {
     Q_OBJECT
 public:
     TControlCursos(ControlCursos& cursos, InteraccionQt& interaccion, QWidget* parent = nullptr);
     ~TControlCursos() override;
 
-    // FormShow and the grid's entry, then the modal showing. A failure of the logic inside the
-    // dialog closes it and is thrown again here.
+    // FormShow and the grid's entry, then the modal showing.
     void ejecutar();
     // The close box: the dialog ends without any check, keeping the value being typed.
     void reject() override;
@@ -31,20 +29,27 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    // The window, one region after another.
     void construir();
+    void construirTitulo(QWidget* panel);
     void construirNavegador(QWidget* panel);
-    void construirTextos(QWidget* panel);
+    void construirRejilla(QWidget* panel);
+    void formatearRejilla();
+    void construirIncidencias(QWidget* panel);
+    void construirExplicacion(QWidget* panel);
+    void construirBotones(QWidget* panel);
+
     void bitBtn1Click();
     void bitBtn2Click();
+    // The end through a button: the value being typed is stored, then the logic's step runs once.
+    void terminarCon(const std::function<void()>& paso);
     void actualizarElementos();
     void terminarEdicion();
     void navegar(int filas, bool hastaElExtremo);
     int filasPorPagina() const;
-    void protegido(const std::function<void()>& accion);
-    void fallo(std::exception_ptr error);
+    void terminarPorFallo() override;
 
     ControlCursos& cursos_;
-    InteraccionQt& interaccion_;
     ModeloCursos* modelo_ = nullptr;
     QTableView* rejilla_ = nullptr;
     QLabel* tituloIncidencia_ = nullptr;
@@ -53,5 +58,4 @@ private:
     QPushButton* bitBtn2_ = nullptr;
     QLabel* avisoSalida_ = nullptr;
     bool terminado_ = false;
-    std::exception_ptr error_;
 };

@@ -2,7 +2,6 @@
 
 #include "app/Apariencia.h"
 #include "app/Ayuda.h"
-#include "app/InteraccionQt.h"
 #include "export/Plantihoras.h"
 #include "text/Texto.h"
 
@@ -31,13 +30,10 @@ QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre)
 } // namespace
 
 TPlantillas::TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWidget* parent)
-    : QDialog(parent), plantillas_(plantillas), interaccion_(interaccion)
+    : DialogoTraspaso(interaccion, "Plantillas", TextosPlantillas::kTitulo, TemaAyuda::Marcos, parent),
+      plantillas_(plantillas)
 {
-    setObjectName("Plantillas");
-    setWindowTitle(TextosPlantillas::kTitulo);
-    setProperty("temaAyuda", TemaAyuda::Marcos);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(Fuente("MS Sans Serif", 11));
     resize(560, 430);
 
     auto* panel = new PanelDegradado(QColor(0xC2, 0xCD, 0xFE), Qt::white, QColor(0xCC, 0xD8, 0xE6), this);
@@ -110,8 +106,7 @@ TPlantillas::~TPlantillas() = default;
 void TPlantillas::ejecutar()
 {
     FormActivate();
-    interaccion_.ejecutarModal(*this);
-    if (error_) std::rethrow_exception(error_);
+    mostrarModal();
 }
 
 bool TPlantillas::event(QEvent* evento)
@@ -163,15 +158,10 @@ void TPlantillas::mostrarVista()
         listBox1_->addItem(Utf8(hora));
 }
 
-void TPlantillas::protegido(const std::function<void()>& accion)
+void TPlantillas::terminarPorFallo()
 {
-    try {
-        accion();
-    } catch (...) {
-        if (!error_) error_ = std::current_exception();
-        if (!cerrado_) {
-            cerrado_ = true;
-            QDialog::done(QDialog::Rejected);
-        }
-    }
+    // Once closing has begun (the failure came from done()), done() ends the dialog itself.
+    if (cerrado_) return;
+    cerrado_ = true;
+    QDialog::done(QDialog::Rejected);
 }

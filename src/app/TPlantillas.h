@@ -1,8 +1,5 @@
 #pragma once
-#include <QDialog>
-
-#include <exception>
-#include <functional>
+#include "app/DialogoTraspaso.h"
 
 class InteraccionQt;
 class Plantillas;
@@ -12,13 +9,13 @@ class QPushButton;
 
 // "Planillas, Marcos o Jornadas Horarias": the user chooses one or two time frames, driven by the
 // dialog's logic (Plantillas). One instance serves one showing; it never refuses to close.
-class TPlantillas : public QDialog {
+class TPlantillas : public DialogoTraspaso {
     Q_OBJECT
 public:
     TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWidget* parent = nullptr);
     ~TPlantillas() override;
 
-    // The modal showing; a failure of the logic inside the dialog closes it and is thrown again here.
+    // FormActivate, then the modal showing.
     void ejecutar();
     // "Continuar" and the close box both end here: FormClose with the selected lines.
     void done(int resultado) override;
@@ -30,10 +27,9 @@ private:
     void FormActivate();
     void ListBox2Click(int linea);
     void mostrarVista();
-    void protegido(const std::function<void()>& accion);
+    void terminarPorFallo() override;
 
     Plantillas& plantillas_;
-    InteraccionQt& interaccion_;
     QListWidget* listBox2_ = nullptr;
     QListWidget* listBox1_ = nullptr;
     QLabel* labelNombre_ = nullptr;
@@ -42,5 +38,4 @@ private:
     QPushButton* bitBtnContinuar_ = nullptr;
     bool rellenando_ = false;
     bool cerrado_ = false;
-    std::exception_ptr error_;
 };

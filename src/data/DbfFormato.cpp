@@ -370,17 +370,15 @@ EstructuraDbf EstructuraNivel7(const std::vector<Campo>& campos, const std::stri
                 noValido("el ancho debe ir de 1 a 254");
             campo.decimales = 0;
             break;
+        // These types have one size in a Level 7 table, whatever the caller gave.
         case 'L':
-            campo.ancho = 1;
-            campo.decimales = 0;
+            campo = CampoLogico(campo.nombre);
             break;
         case 'I':
-            campo.ancho = 4;
-            campo.decimales = 0;
+            campo = CampoEntero(campo.nombre);
             break;
         case 'F':
-            campo.ancho = 20;
-            campo.decimales = 4;
+            campo = CampoFlotante(campo.nombre);
             break;
         default:
             noValido(std::string("el tipo '") + campo.tipo + "' no se puede crear");

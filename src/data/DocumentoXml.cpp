@@ -395,7 +395,7 @@ bool NodoXml::datoLlamado(std::size_t posicion, std::string_view prefijo) const
     constexpr std::size_t kInicioNombre = 19;
     const NodoXml dato(Dato(nodo_, posicion));
     if (!dato.valido()) return false;
-    if (const std::optional<bool> llamado = NombreDatoEmpieza(dato.nativo(), prefijo)) return *llamado;
+    if (const std::optional<bool> llamado = NombreDatoEmpieza(dato.nodo_, prefijo)) return *llamado;
     const std::string marcado = QuitaBlancos(dato.marcado());
     return marcado.size() >= kInicioNombre + prefijo.size() &&
            std::string_view(marcado).substr(kInicioNombre, prefijo.size()) == prefijo;

@@ -48,8 +48,6 @@ public:
     // Appends <dato nombre_dato="...">valor</dato>; the value is written as given.
     void agregarDato(std::string_view nombreDato, std::string_view valor);
 
-    _xmlNode* nativo() const { return nodo_; }
-
 private:
     _xmlNode* nodo_ = nullptr;
 };

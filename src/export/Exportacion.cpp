@@ -8,10 +8,10 @@
 #include "data/Tabla.h"
 #include "export/Cursos.h"
 #include "export/InformeExportacion.h"
+#include "export/RegistrosSeneca.h"
+#include "export/TablasTrabajo.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,11 +26,6 @@ DocumentoXml CargarIntercambio(const fs::path& fichero)
                     " no es un fichero de intercambio: le falta el bloque /SERVICIO/BLOQUE_DATOS.");
     return doc;
 }
-
-// The tables the export rebuilds or updates; none may be held by another program when it starts.
-constexpr const char* kTablasExportadas[] = {"PERIODOS",   "CURSOST",   "CURSOST2",  "ASIGNOMT",  "ASIGNOMT2",
-                                             "PROFT",      "AULAT",     "GRUPOST",   "ASIGT",     "DIASHORAST",
-                                             "ORIGENES_C", "NIVELES_C", "CUR_NIV_C", "AUTORIZA_C"};
 
 // The tables the run reads but does not rebuild first: a damaged one must stop it before CURSOST,
 // whose levels CURSOST2 would give back, has been rebuilt.
@@ -50,10 +45,7 @@ void ComprobarTablasLeidas(const fs::path& carpeta, const fs::path& senematerias
 // Everything the user's files and folder can be wrong about is found here, before any table is deleted.
 void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carpeta, const fs::path& senematerias)
 {
-    // The academic year stands as datos of one of the first two section groups.
-    const std::vector<NodoXml> secciones = docSeneca.secciones();
-    if (std::none_of(secciones.begin(), secciones.begin() + std::min<std::ptrdiff_t>(2, std::ssize(secciones)),
-                     [](const NodoXml& grupo) { return grupo.numDatos() >= 2; }))
+    if (GruposAnnoAcademico(docSeneca).empty())
         throw Error("El fichero " + docSeneca.ruta().string() +
                     " no contiene el año académico: ninguno de sus dos primeros grupos de datos tiene al menos 2 "
                     "datos.");
@@ -64,6 +56,7 @@ void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carp
     std::error_code ignorado;
     if (!fs::is_regular_file(senematerias, ignorado))
         throw Error("No existe la tabla de referencia de materias " + senematerias.string() + ".");
+    // None of the tables the export rebuilds or updates may be held by another program when it starts.
     for (const char* tabla : kTablasExportadas)
         Tabla::comprobarLibre(carpeta, tabla);
     ComprobarTablasLeidas(carpeta, senematerias);

@@ -1,20 +1,25 @@
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
-#include "export/InformeExportacion.h"
+#include "export/RegistrosSeneca.h"
 #include "text/Texto.h"
+
+#include <string>
+
+namespace {
+
+// An ACTIVIDADES record.
+enum DatoActividad : std::size_t { kMarcaActividad = 1, kCodigoActividad, kNombreActividad };
+
+} // namespace
 
 void ExportarActividades(ContextoExportacion& ctx)
 {
     Tabla asignomt = Tabla::abrir(ctx.carpeta, "ASIGNOMT", Acceso::Exclusivo);
-    for (const NodoXml& registro : ctx.docSeneca.registros("ACTIVIDADES")) {
-        if (registro.numDatos() < 2) {
-            AnotarIncompleto(ctx, "ACTIVIDADES", registro);
-            continue;
-        }
-        const std::string nombre = registro.valor(3);
-        std::string codigo = registro.valor(2);
+    for (const RegistroSeneca& registro : RegistrosCompletos(ctx, "ACTIVIDADES")) {
+        const std::string nombre = registro.valor(kNombreActividad);
+        std::string codigo = registro.valor(kCodigoActividad);
         // Activities flagged "N" are the non-regular ones: the import knows them by this mark.
-        if (registro.valor(1) == "N") codigo = "#" + codigo;
+        if (registro.valor(kMarcaActividad) == "N") codigo = "#" + codigo;
         asignomt.agregar();
         asignomt.fijar("COD", codigo);
         asignomt.fijar("CODLARGO", Izquierda(nombre, 10));

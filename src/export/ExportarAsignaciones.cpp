@@ -1,7 +1,7 @@
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
-#include "export/InformeExportacion.h"
 #include "export/RegistroMateria.h"
+#include "export/RegistrosSeneca.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
@@ -51,17 +51,17 @@ void ExportarAsignaciones(ContextoExportacion& ctx)
     const std::unordered_map<std::string, std::string> codigos = CodigosCortos(asignaturas);
     const std::unordered_map<std::string, std::vector<Grupo>> gruposPorOferta = GruposPorOferta(grupos);
 
-    for (const NodoXml& registro : ctx.docSeneca.registros("MATERIAS")) {
-        if (registro.numDatos() < 2) continue;
-        const RegistroMateria materia = LeerRegistroMateria(registro);
+    for (const RegistroSeneca& registro : RegistrosDeSeccion(ctx.docSeneca, "MATERIAS")) {
+        // The subjects' step has already noted the incomplete records.
+        if (!registro.completo()) continue;
+        const RegistroMateria materia = LeerRegistroMateria(registro.nodo());
         // A record that lost its subject name names no subject to teach.
         if (materia.nombre.empty()) continue;
         const auto codigo = codigos.find(QuitaBlancos(Mayusculas(Izquierda(materia.nombre, 80))));
         if (codigo == codigos.end()) continue;
         const auto deLaOferta = gruposPorOferta.find(materia.oferta);
         if (deLaOferta == gruposPorOferta.end()) {
-            ctx.informe.anotar(Incidencia::MateriaSinGrupo,
-                               DescribirRegistro(ctx.docSeneca, "MATERIAS", registro));
+            ctx.informe.anotar(Incidencia::MateriaSinGrupo, registro.descripcion());
             continue;
         }
 

@@ -1,7 +1,7 @@
 #include "comun/Error.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
-#include "export/InformeExportacion.h"
+#include "export/RegistrosSeneca.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
@@ -27,15 +27,15 @@ const std::vector<Catalogo> catalogos = {
 
 // The value for one field of the table. A value the record lacks leaves the field empty; a value it
 // holds must fit the field.
-std::string ValorCampo(const NodoXml& registro, std::size_t posicion, const Campo& campo, const Catalogo& catalogo,
-                       std::size_t numRegistro, const DocumentoXml& doc)
+std::string ValorCampo(const RegistroSeneca& registro, std::size_t posicion, const Campo& campo,
+                       const Catalogo& catalogo, const DocumentoXml& doc)
 {
     const std::string valor = registro.valor(posicion);
-    if (campo.tipo != 'I' || posicion > registro.numDatos()) return valor;
+    if (campo.tipo != 'I' || posicion > registro.nodo().numDatos()) return valor;
     long long numero = 0;
     if (!LeerEnteroEstricto(valor, numero) || numero < std::numeric_limits<std::int32_t>::min() ||
         numero > std::numeric_limits<std::int32_t>::max())
-        throw Error("El registro nº " + std::to_string(numRegistro) + " de la sección " + catalogo.seccion +
+        throw Error("El registro nº " + std::to_string(registro.numero()) + " de la sección " + catalogo.seccion +
                     " del fichero «" + doc.ruta().string() + "» tiene en el campo " + campo.nombre +
                     " de la tabla " + catalogo.tabla + " un valor que no es un número entero: «" +
                     AnsiAUtf8(valor) + "».");
@@ -45,17 +45,10 @@ std::string ValorCampo(const NodoXml& registro, std::size_t posicion, const Camp
 void EscribirCatalogo(ContextoExportacion& ctx, const Catalogo& catalogo)
 {
     Tabla tabla = Tabla::rehacer(ctx.carpeta, catalogo.tabla, catalogo.campos);
-    std::size_t numRegistro = 0;
-    for (const NodoXml& registro : ctx.docSeneca.registros(catalogo.seccion)) {
-        ++numRegistro;
-        if (registro.numDatos() < 2) {
-            AnotarIncompleto(ctx, catalogo.seccion, registro);
-            continue;
-        }
+    for (const RegistroSeneca& registro : RegistrosCompletos(ctx, catalogo.seccion)) {
         std::vector<std::string> valores;
         for (std::size_t i = 0; i < catalogo.campos.size(); ++i)
-            valores.push_back(
-                ValorCampo(registro, i + 1, catalogo.campos[i], catalogo, numRegistro, ctx.docSeneca));
+            valores.push_back(ValorCampo(registro, i + 1, catalogo.campos[i], catalogo, ctx.docSeneca));
         tabla.agregar();
         for (std::size_t i = 0; i < catalogo.campos.size(); ++i)
             tabla.fijar(catalogo.campos[i].nombre, valores[i]);

@@ -1,18 +1,21 @@
 #include "export/Cursos.h"
 #include "export/Exportacion.h"
-#include "export/InformeExportacion.h"
+#include "export/RegistrosSeneca.h"
+
+namespace {
+
+// A CURSOS_DEL_CENTRO record: a course the school offers.
+enum DatoCurso : std::size_t { kClaveCurso = 1, kEstudios };
+
+} // namespace
 
 bool ExportarCursos(ContextoExportacion& ctx)
 {
     Tabla cursos = Tabla::rehacer(ctx.carpeta, "CURSOST", CamposCursosT());
-    for (const NodoXml& registro : ctx.docSeneca.registros("CURSOS_DEL_CENTRO")) {
-        if (registro.numDatos() < 2) {
-            AnotarIncompleto(ctx, "CURSOS_DEL_CENTRO", registro);
-            continue;
-        }
+    for (const RegistroSeneca& registro : RegistrosCompletos(ctx, "CURSOS_DEL_CENTRO")) {
         cursos.agregar();
-        cursos.fijar("CLAVE", registro.valor(1));
-        cursos.fijar("ESTUD", registro.valor(2));
+        cursos.fijar("CLAVE", registro.valor(kClaveCurso));
+        cursos.fijar("ESTUD", registro.valor(kEstudios));
         cursos.grabar();
     }
     cursos.cerrar();

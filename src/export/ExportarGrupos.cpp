@@ -2,13 +2,16 @@
 #include "data/Tabla.h"
 #include "export/AbreviaturasEnUso.h"
 #include "export/Exportacion.h"
-#include "export/InformeExportacion.h"
+#include "export/RegistrosSeneca.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
 #include <string>
 
 namespace {
+
+// A UNIDADES record: a unit (group) and the course it belongs to; the second value is not read.
+enum DatoUnidad : std::size_t { kClaveUnidad = 1, kCursoDeLaUnidad = 3 };
 
 // The base itself when free; otherwise the base with its last letter moved on from A until free.
 std::string AbreviaturaLibre(const std::string& base, const AbreviaturasEnUso& lista)
@@ -31,14 +34,10 @@ void ExportarGrupos(ContextoExportacion& ctx)
     Tabla grupos = Tabla::rehacer(ctx.carpeta, "GRUPOST", CamposGrupost());
     AbreviaturasEnUso abreviaturas;
 
-    for (const NodoXml& registro : ctx.docSeneca.registros("UNIDADES")) {
-        if (registro.numDatos() < 2) {
-            AnotarIncompleto(ctx, "UNIDADES", registro);
-            continue;
-        }
-        const std::string unidad = registro.valor(1);
+    for (const RegistroSeneca& registro : RegistrosCompletos(ctx, "UNIDADES")) {
+        const std::string unidad = registro.valor(kClaveUnidad);
         // A record with two values has no course key; it is written as a unit of an unknown course.
-        const std::string claveCurso = registro.valor(3);
+        const std::string claveCurso = registro.valor(kCursoDeLaUnidad);
 
         std::string nivel, curso, descripcion;
         if (!claveCurso.empty() && cursos.localizar("CLAVE", {claveCurso})) {
@@ -52,10 +51,9 @@ void ExportarGrupos(ContextoExportacion& ctx)
         abreviaturas.anotar(abrev);
 
         if (nivel.empty())
-            ctx.informe.anotar(Incidencia::GrupoSinNivel, DescribirRegistro(ctx.docSeneca, "UNIDADES", registro) +
-                                                              ": curso «" + AnsiAUtf8(claveCurso) +
-                                                              "» sin nivel en CURSOST, abreviatura «" +
-                                                              AnsiAUtf8(abrev) + "»");
+            ctx.informe.anotar(Incidencia::GrupoSinNivel,
+                               registro.descripcion() + ": curso «" + AnsiAUtf8(claveCurso) +
+                                   "» sin nivel en CURSOST, abreviatura «" + AnsiAUtf8(abrev) + "»");
         grupos.agregar();
         grupos.fijar("ABREV", abrev);
         grupos.fijar("NIVEL", nivel.empty() ? "NIV" : nivel);

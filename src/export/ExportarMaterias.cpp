@@ -1,8 +1,8 @@
 #include "comun/Error.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
-#include "export/InformeExportacion.h"
 #include "export/RegistroMateria.h"
+#include "export/RegistrosSeneca.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
@@ -120,12 +120,8 @@ void ExportarMaterias(ContextoExportacion& ctx)
     Tabla senematerias = AbrirSenematerias(ctx.senematerias);
 
     ListasMaterias listas;
-    for (const NodoXml& registro : ctx.docSeneca.registros("MATERIAS")) {
-        if (registro.numDatos() < 2) {
-            AnotarIncompleto(ctx, "MATERIAS", registro);
-            continue;
-        }
-        const RegistroMateria materia = LeerRegistroMateria(registro);
+    for (const RegistroSeneca& registro : RegistrosCompletos(ctx, "MATERIAS")) {
+        const RegistroMateria materia = LeerRegistroMateria(registro.nodo());
 
         std::string cod, codLargo;
         if (senematerias.localizar("NOMBRE", {materia.nombre})) {
@@ -135,8 +131,7 @@ void ExportarMaterias(ContextoExportacion& ctx)
         if (QuitaBlancos(cod).empty()) {
             // Without a name nor a reference code there is nothing to build a code from.
             if (materia.nombre.empty()) {
-                ctx.informe.anotar(Incidencia::MateriaSinNombre,
-                                   DescribirRegistro(ctx.docSeneca, "MATERIAS", registro));
+                ctx.informe.anotar(Incidencia::MateriaSinNombre, registro.descripcion());
                 continue;
             }
             cod = CodigoDesdeNombre(materia.nombre);

@@ -13,6 +13,19 @@ namespace {
 
 constexpr const char* kTareaLectiva = "1";
 
+// A teacher's own values, in the teacher's section group.
+enum DatoProfesor : std::size_t { kEmpleado = 1, kCorreo = 4 };
+// A teaching load, read as written (not stripped); the values between are not read.
+enum DatoCarga : std::size_t {
+    kMateria = 2,
+    kOferta = 3,
+    kUnidad = 5,
+    kNivel = 6,
+    kSesiones = 8,
+    kOrigen = 11,
+    kTarea = 13
+};
+
 // Where a load was read, for the messages.
 struct Origen {
     const DocumentoXml& doc;
@@ -38,13 +51,13 @@ struct Carga {
 Carga LeerCarga(const NodoXml& registro, const Origen& origen)
 {
     Carga carga;
-    carga.materia = registro.valorSinQuitar(2);
-    carga.oferta = registro.valorSinQuitar(3);
-    carga.unidad = registro.valorSinQuitar(5);
-    carga.nivel = registro.valorSinQuitar(6);
-    carga.sesiones = registro.valorSinQuitar(8);
-    carga.origen = registro.valorSinQuitar(11);
-    carga.tarea = registro.valorSinQuitar(13);
+    carga.materia = registro.valorSinQuitar(kMateria);
+    carga.oferta = registro.valorSinQuitar(kOferta);
+    carga.unidad = registro.valorSinQuitar(kUnidad);
+    carga.nivel = registro.valorSinQuitar(kNivel);
+    carga.sesiones = registro.valorSinQuitar(kSesiones);
+    carga.origen = registro.valorSinQuitar(kOrigen);
+    carga.tarea = registro.valorSinQuitar(kTarea);
     carga.donde = origen.seccion + ", carga nº " + std::to_string(origen.numRegistro) + " (materia «" +
                   AnsiAUtf8(carga.materia) + "», oferta «" + AnsiAUtf8(carga.oferta) + "», unidad «" +
                   AnsiAUtf8(carga.unidad) + "», tarea «" + AnsiAUtf8(carga.tarea) + "»)";
@@ -91,12 +104,12 @@ public:
     {
         if (seccion.numDatos() == 0) return;
         std::string abrev;
-        const std::string empleado = seccion.valor(1);
+        const std::string empleado = seccion.valor(kEmpleado);
         // An empty key names no teacher of the Séneca file.
         if (!empleado.empty() && profesores_.localizar("X_EMPLEADO", {empleado})) {
             abrev = profesores_.texto("ABREV");
             profesores_.editar();
-            profesores_.fijar("EMAIL", seccion.valor(4));
+            profesores_.fijar("EMAIL", seccion.valor(kCorreo));
             profesores_.grabar();
         } else {
             ctx_.informe.anotar(Incidencia::ProfesorNoEnProft, "PROFESOR_" + std::to_string(numero) +

@@ -1,13 +1,23 @@
 #include "data/Tabla.h"
 #include "export/AbreviaturasEnUso.h"
 #include "export/Exportacion.h"
-#include "export/InformeExportacion.h"
+#include "export/RegistrosSeneca.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
 #include <string>
 
 namespace {
+
+// An EMPLEADOS record: a member of staff.
+enum DatoEmpleado : std::size_t {
+    kEmpleado = 1,
+    kTomaPosesion, // the date of taking up the post, kept as text
+    kDepartamento,
+    kNombre,
+    kPrimerApellido,
+    kSegundoApellido
+};
 
 std::string Inicial(const std::string& parte)
 {
@@ -20,29 +30,25 @@ void ExportarProfesores(ContextoExportacion& ctx)
 {
     Tabla proft = Tabla::rehacer(ctx.carpeta, "PROFT", CamposProft());
     AbreviaturasEnUso abreviaturas;
-    for (const NodoXml& registro : ctx.docSeneca.registros("EMPLEADOS")) {
-        if (registro.numDatos() < 2) {
-            AnotarIncompleto(ctx, "EMPLEADOS", registro);
-            continue;
-        }
-        const std::string nombre1 = registro.valor(4), nombre2 = registro.valor(5), nombre3 = registro.valor(6);
+    for (const RegistroSeneca& registro : RegistrosCompletos(ctx, "EMPLEADOS")) {
+        const std::string nombre = registro.valor(kNombre), apellido1 = registro.valor(kPrimerApellido),
+                          apellido2 = registro.valor(kSegundoApellido);
 
-        const std::string base = Inicial(nombre1) + Inicial(nombre2) + Inicial(nombre3);
+        const std::string base = Inicial(nombre) + Inicial(apellido1) + Inicial(apellido2);
         std::string abreviatura = base;
         for (int n = 1; abreviaturas.contiene(abreviatura); ++n)
             abreviatura = base + std::to_string(n);
         abreviaturas.anotar(abreviatura);
 
-        if (registro.valor(1).empty())
+        if (registro.valor(kEmpleado).empty())
             ctx.informe.anotar(Incidencia::ProfesorSinClave,
-                               DescribirRegistro(ctx.docSeneca, "EMPLEADOS", registro) + ": abreviatura «" +
-                                   AnsiAUtf8(abreviatura) + "»");
+                               registro.descripcion() + ": abreviatura «" + AnsiAUtf8(abreviatura) + "»");
         proft.agregar();
         proft.fijar("ABREV", abreviatura);
-        proft.fijar("NOMBRE", nombre1 + " " + nombre2 + " " + nombre3);
-        proft.fijar("X_EMPLEADO", registro.valor(1));
-        proft.fijar("F_TOMAPOS", registro.valor(2));
-        proft.fijar("DEPART", registro.valor(3));
+        proft.fijar("NOMBRE", nombre + " " + apellido1 + " " + apellido2);
+        proft.fijar("X_EMPLEADO", registro.valor(kEmpleado));
+        proft.fijar("F_TOMAPOS", registro.valor(kTomaPosesion));
+        proft.fijar("DEPART", registro.valor(kDepartamento));
         proft.grabar();
     }
     proft.cerrar();

@@ -1,8 +1,8 @@
 #include "comun/Error.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
-#include "export/InformeExportacion.h"
 #include "export/Plantihoras.h"
+#include "export/RegistrosSeneca.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
@@ -29,7 +29,7 @@ struct MarcosElegidos {
 
 MarcosElegidos ElegirMarcos(ContextoExportacion& ctx, const std::vector<NodoXml>& jornadas)
 {
-    if (!HayQueElegirMarcos(jornadas.size())) return {CodigoMarco(jornadas.front().valor(1)), ""};
+    if (!HayQueElegirMarcos(jornadas.size())) return {CodigoMarco(jornadas.front().valor(kCodigoMarco)), ""};
     for (;;) {
         Plantillas dialogo(ctx.sesion.ficheroSeneca, ctx.docSeneca, ctx.interaccion);
         ctx.interaccion.mostrarMarcos(dialogo);
@@ -53,14 +53,13 @@ struct Tramo {
     int numero = 0; // position within its frame's day, from 1
 };
 
-long long Minutos(const NodoXml& registro, std::size_t posicion, const char* campo, std::size_t numRegistro,
-                  const DocumentoXml& doc)
+long long Minutos(const RegistroSeneca& registro, DatoTramo posicion, const char* campo, const DocumentoXml& doc)
 {
     const std::string texto = registro.valor(posicion);
     if (texto.empty()) return 0;
     long long minutos = 0;
     if (!LeerEnteroEstricto(texto, minutos))
-        throw Error("El registro nº " + std::to_string(numRegistro) +
+        throw Error("El registro nº " + std::to_string(registro.numero()) +
                     " de la sección TRAMOS_HORARIOS del fichero «" + doc.ruta().string() + "» tiene en el campo " +
                     campo + " un valor que no es un número entero de minutos: «" + AnsiAUtf8(texto) + "».");
     return minutos;
@@ -73,22 +72,20 @@ std::vector<Tramo> LeerTramos(const DocumentoXml& doc, const MarcosElegidos& mar
 {
     std::vector<Tramo> tramos;
     int contadorPrimero = 0, contadorSegundo = 0;
-    std::size_t numRegistro = 0;
-    for (const NodoXml& registro : doc.registros("TRAMOS_HORARIOS")) {
-        ++numRegistro;
-        const std::string marco = CodigoMarco(registro.valor(5));
+    for (const RegistroSeneca& registro : RegistrosDeSeccion(doc, "TRAMOS_HORARIOS")) {
+        const std::string marco = CodigoMarco(registro.valor(kMarcoDelTramo));
         if (marco.empty()) {
-            informe.anotar(Incidencia::TramoSinMarco, DescribirRegistro(doc, "TRAMOS_HORARIOS", registro));
+            informe.anotar(Incidencia::TramoSinMarco, registro.descripcion());
             continue;
         }
         const bool primero = marco == marcos.primero;
         if (!primero && marco != marcos.segundo) continue;
 
         Tramo tramo;
-        tramo.codigo = registro.valor(1);
-        tramo.nombre = registro.valor(2);
-        tramo.inicio = Minutos(registro, 3, "HORADESDE", numRegistro, doc);
-        tramo.fin = Minutos(registro, 4, "HORAHASTA", numRegistro, doc);
+        tramo.codigo = registro.valor(kCodigoTramo);
+        tramo.nombre = registro.valor(kNombreTramo);
+        tramo.inicio = Minutos(registro, kInicioTramo, "HORADESDE", doc);
+        tramo.fin = Minutos(registro, kFinTramo, "HORAHASTA", doc);
         tramo.marcoXml = marco;
         tramo.delPrimerMarco = primero;
         tramo.numero = primero ? ++contadorPrimero : ++contadorSegundo;

@@ -4,21 +4,17 @@
 #include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
 #include "data/Tabla.h"
+#include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The working tables in the order the steps write them.
-constexpr const char* kTablas[] = {"PERIODOS",   "CURSOST",   "CURSOST2",  "ASIGNOMT",  "ASIGNOMT2",
-                                   "PROFT",      "AULAT",     "GRUPOST",   "ASIGT",     "DIASHORAST",
-                                   "ORIGENES_C", "NIVELES_C", "CUR_NIV_C", "AUTORIZA_C"};
 
 bool Blanco(const std::string& texto)
 {
@@ -62,7 +58,7 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
 
     pagina.encabezado("Tablas escritas");
     std::vector<std::vector<std::string>> tablas;
-    for (const char* tabla : kTablas)
+    for (const char* tabla : kTablasExportadas)
         if (Tabla::existe(ctx.carpeta, tabla))
             tablas.push_back({tabla, std::to_string(NumFilasTabla(ctx.carpeta, tabla))});
     pagina.tabla({"Tabla", "Filas"}, tablas);
@@ -85,23 +81,6 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
 }
 
 } // namespace
-
-std::string DescribirRegistro(const DocumentoXml& doc, std::string_view seccion, const NodoXml& registro)
-{
-    const std::vector<NodoXml> registros = doc.registros(seccion);
-    const auto donde = std::find_if(registros.begin(), registros.end(),
-                                    [&](const NodoXml& otro) { return otro.nativo() == registro.nativo(); });
-    std::string texto = "sección " + std::string(seccion) + ", registro nº " +
-                        std::to_string(donde - registros.begin() + 1) + " (";
-    for (std::size_t i = 1; i <= std::min<std::size_t>(3, registro.numDatos()); ++i)
-        texto += (i > 1 ? ", «" : "«") + AnsiAUtf8(registro.valor(i)) + "»";
-    return texto + ")";
-}
-
-void AnotarIncompleto(ContextoExportacion& ctx, std::string_view seccion, const NodoXml& registro)
-{
-    ctx.informe.anotar(Incidencia::RegistroIncompleto, DescribirRegistro(ctx.docSeneca, seccion, registro));
-}
 
 void EscribirInformeExportacion(ContextoExportacion& ctx)
 {

@@ -1,6 +1,7 @@
 #include "export/Plantihoras.h"
 
 #include "comun/Error.h"
+#include "export/RegistrosSeneca.h"
 #include "text/Texto.h"
 
 #include <algorithm>
@@ -20,17 +21,18 @@ VistaMarco Vista(const DocumentoXml& doc, const std::string& codigo)
     const std::vector<NodoXml> jornadas = doc.registros("JORNADAS_ESCOLARES");
     if (jornadas.size() > 1) {
         for (const NodoXml& jornada : jornadas) {
-            if (jornada.valorSinQuitar(1) != codigo) continue;
-            vista.nombre = jornada.valorSinQuitar(2);
-            vista.fecha1 = jornada.valorSinQuitar(3);
-            vista.fecha2 = jornada.valorSinQuitar(4);
+            if (jornada.valorSinQuitar(kCodigoMarco) != codigo) continue;
+            vista.nombre = jornada.valorSinQuitar(kNombreMarco);
+            vista.fecha1 = jornada.valorSinQuitar(kInicioMarco);
+            vista.fecha2 = jornada.valorSinQuitar(kFinMarco);
         }
     }
     const std::vector<NodoXml> tramos = doc.registros("TRAMOS_HORARIOS");
     if (tramos.size() > 1) {
         vista.horas.emplace();
         for (const NodoXml& tramo : tramos)
-            if (tramo.valorSinQuitar(5) == codigo) vista.horas->push_back(tramo.valorSinQuitar(2));
+            if (tramo.valorSinQuitar(kMarcoDelTramo) == codigo)
+                vista.horas->push_back(tramo.valorSinQuitar(kNombreTramo));
     }
     return vista;
 }
@@ -41,8 +43,8 @@ std::vector<MarcoHorario> LeerMarcos(const DocumentoXml& doc)
 {
     std::vector<MarcoHorario> marcos;
     for (const NodoXml& jornada : doc.registros("JORNADAS_ESCOLARES"))
-        marcos.push_back({jornada.valorSinQuitar(1), jornada.valorSinQuitar(2), jornada.valorSinQuitar(3),
-                          jornada.valorSinQuitar(4)});
+        marcos.push_back({jornada.valorSinQuitar(kCodigoMarco), jornada.valorSinQuitar(kNombreMarco),
+                          jornada.valorSinQuitar(kInicioMarco), jornada.valorSinQuitar(kFinMarco)});
     return marcos;
 }
 
@@ -72,7 +74,7 @@ void Plantillas::FormActivate()
     if (HayQueElegirMarcos(jornadas.size())) {
         lineas_.clear();
         for (const NodoXml& jornada : jornadas)
-            lineas_.push_back(jornada.valorSinQuitar(1));
+            lineas_.push_back(jornada.valorSinQuitar(kCodigoMarco));
     }
     ListBox2Click(0);
 }

@@ -14,8 +14,6 @@
 
 #include <iostream>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 bool Guardar(QWidget* ventana, const QString& carpeta, const char* nombre)
@@ -48,11 +46,8 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitForWindowExposed(&ventana)) std::cerr << "la ventana principal no se mostró\n";
     bool bien = Guardar(&ventana, carpeta, "ventana-principal.png");
 
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("seneca.xml").toStdString()));
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("planificacion.xml").toStdString()));
     Contestador contestador;
-    auto aceptar = [](QWidget* caja) { QMetaObject::invokeMethod(caja, "accept", Qt::QueuedConnection); };
-    contestador.luego(aceptar).luego(aceptar).luego(aceptar);
+    AbrirExportacion(contestador, escenario, "seneca.xml", "planificacion.xml");
     contestador.luego([&](QWidget* dialogo) {
         auto* rejilla = dialogo->findChild<QTableView*>("CursosTDBGrid");
         const char* valores[][2] = {{"ESO", "1"}, {"ESO", "2"}, {"BCT", "1"}};
@@ -73,7 +68,7 @@ int main(int argc, char* argv[])
         bien = Guardar(dialogo, carpeta, "marcos-horarios.png") && bien;
         dialogo->findChild<QPushButton*>("BitBtnContinuar")->click();
     });
-    contestador.luego(aceptar);
+    contestador.luego(Contestador::finalizado({"Ver informe"}));
     ventana.findChild<QPushButton*>("BExportar")->click();
     contestador.esperarFin();
     for (const QString& fallo : contestador.fallos())

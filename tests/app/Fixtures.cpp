@@ -4,7 +4,9 @@
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QWidget>
 
 #include <fstream>
@@ -38,6 +40,39 @@ void IncrustacionFalsa::incrustar(QWidget& ventana, quint32 id)
         throw Error("No existe ninguna ventana con el identificador " + QString::number(id, 16).toStdString());
     incrustadaEn = id;
     ventana.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+}
+
+Programa::Programa(const std::string& centro, QStringList parametros)
+    : ventana(std::move(parametros), escenario.carpetas(), incrustacion)
+{
+    if (!centro.empty()) escenario.copiarCentro(centro);
+}
+
+QPushButton* Programa::boton(const char* nombre)
+{
+    auto* boton = ventana.findChild<QPushButton*>(nombre);
+    if (!boton) qFatal("falta el botón %s", nombre);
+    return boton;
+}
+
+bool Programa::mostrar()
+{
+    ventana.show();
+    return QTest::qWaitForWindowExposed(&ventana, Contestador::kEspera);
+}
+
+Contestador& AbrirExportacion(Contestador& contestador, const Escenario& escenario, const std::string& seneca,
+                              const std::string& planificacion)
+{
+    auto elegir = [&escenario](const QString& titulo, const std::string& nombre) {
+        return nombre.empty() ? Contestador::cancelarFichero(titulo)
+                              : Contestador::elegirFichero(titulo, escenario.fichero(nombre));
+    };
+    return contestador.luego(Contestador::aceptarMensaje(kAviso))
+        .luego(Contestador::aceptarMensaje(kSeneca))
+        .luego(elegir(kDialogoSeneca, seneca))
+        .luego(Contestador::aceptarMensaje(kPlanificacion))
+        .luego(elegir(kDialogoPlanificacion, planificacion));
 }
 
 void AislarAjustes()

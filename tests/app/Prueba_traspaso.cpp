@@ -1,13 +1,12 @@
 // Complete runs through the main window, the user played by the test: file choice, levels typed
 // into the grid, frames selected, the recovery question both ways, a refused confirmation and the
-// forced exit, and a failing run followed by one that works.
+// forced exit, a failing run followed by one that works, and an import of a computed timetable.
 #include "Contestador.h"
 #include "Fixtures.h"
 #include "app/Ayuda.h"
 #include "app/MainForm.h"
 #include "data/Tabla.h"
 #include "export/Cursos.h"
-#include "text/Texto.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -28,12 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kAviso = "Debe disponer de 2 ficheros XML. Uno procedente de SÉNECA, y otro de PLANIFICACIÓN.\n"
-                       "Ambos ficheros deberán estar ubicados en una misma carpeta.";
-const QString kSeneca = "Seleccione ahora el fichero XML procedente de SÉNECA";
-const QString kPlanificacion = "Seleccione ahora el fichero XML procedente de PLANIFICACIÓN";
-const QString kSenecaImportar = "Seleccione ahora el fichero XML procedente de SÉNECA\n"
-                                "que utilizó en su momento para la recogida de datos. ";
 const QString kRecuperacion = "Recuperación de Niveles y Cursos importados anteriormente";
 const QString kPreguntaRecuperacion = "Existen Niveles y Cursos ya definidos de una Importación anterior.\n"
                                       "¿Quiere recuperar las codificaciones introducidas anteriormente?";
@@ -81,7 +74,6 @@ void EsperarActiva(QWidget* w)
               "la ventana no llegó a activarse: " + w->windowTitle());
 }
 
-// "Proceso finalizado", with the place of the result as the box's secondary text.
 // "Proceso finalizado" with its detail and its "Ver ..." buttons; clicks pulsar.
 Contestador::Accion Final(const QString& detalle, const QStringList& ver, const QString& pulsar = "OK")
 {
@@ -105,6 +97,67 @@ void EscribirCursosT2(const fs::path& carpeta, const std::vector<std::array<cons
     t.cerrar();
 }
 
+// The levels of the school with two time frames typed into the grid: Enter moves to the next column,
+// from CURSO to the level of the next row; the course being typed last is left in its editor.
+void TeclearNiveles(QTableView* rejilla)
+{
+    rejilla->setFocus();
+    for (const auto& [nivel, curso] : {std::pair{"ESO", "1"}, {"ESO", "2"}, {"BCT", "1"}}) {
+        Teclear(nivel);
+        Intro();
+        Teclear(curso);
+        if (QString(nivel) != "BCT") Intro();
+    }
+}
+
+// The level dialog answered as a user does by default: the levels typed, then OK.
+void AceptarNiveles(QWidget* dialogo)
+{
+    EsperarActiva(dialogo);
+    TeclearNiveles(Hijo<QTableView>(dialogo, "CursosTDBGrid"));
+    Hijo<QPushButton>(dialogo, "BitBtn1")->click();
+}
+
+void ClicEnMarco(QListWidget* lista, int linea, Qt::KeyboardModifiers teclas = {})
+{
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, teclas,
+                      lista->visualItemRect(lista->item(linea)).center());
+}
+
+// The frame dialog answered with its first frame, then "Continuar".
+void ElegirPrimerMarco(QWidget* dialogo)
+{
+    EsperarActiva(dialogo);
+    ClicEnMarco(Hijo<QListWidget>(dialogo, "ListBox2"), 0);
+    Hijo<QPushButton>(dialogo, "BitBtnContinuar")->click();
+}
+
+// Back in a dialog after its help window: the pending activations are delivered before going on.
+void Reactivar(QWidget* dialogo)
+{
+    dialogo->activateWindow();
+    QCoreApplication::processEvents();
+    EsperarActiva(dialogo);
+}
+
+// Exports the school with two time frames through the main window: the opening answered, the level
+// dialog handed to cursos and the frame dialog to marcos, then the final box with the working folder.
+// Returns what went wrong, empty when every window came as expected.
+QString Exportar(Programa& programa, Contestador::Accion cursos = AceptarNiveles,
+                 Contestador::Accion marcos = ElegirPrimerMarco)
+{
+    Contestador contestador;
+    AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
+        .luego(std::move(cursos))
+        .luego(std::move(marcos))
+        .luego(Final("Tablas de Quintara escritas en la carpeta de trabajo:\n" +
+                         QString::fromStdString(programa.escenario.trabajo.string()),
+                     {"Ver informe"}));
+    QTest::mouseClick(programa.boton("BExportar"), Qt::LeftButton);
+    if (!contestador.esperarFin()) return contestador.informe();
+    return contestador.fallos().join("\n");
+}
+
 } // namespace
 
 // Takes the files the program would open in the user's browser.
@@ -120,7 +173,13 @@ class PruebaTraspaso : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void exportarEImportar();
+    void exportacionEscribeLasTablas();
+    void ventanaDeCursos();
+    void tecladoDeLaVentanaDeCursos();
+    void ayudaDeLaVentanaDeCursos();
+    void ventanaDeMarcos();
+    void ayudaDeLaVentanaDeMarcos();
+    void importacionEscribeElHorario();
     void recuperacionYSalidaForzada();
     void errorYSegundaEjecucion();
     void cajasDeCierre();
@@ -136,16 +195,35 @@ void PruebaTraspaso::initTestCase()
     AislarAjustes();
 }
 
-void PruebaTraspaso::exportarEImportar()
+void PruebaTraspaso::exportacionEscribeLasTablas()
 {
-    Escenario escenario;
-    escenario.copiarCentro("centro-dos-marcos");
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({}, escenario.carpetas(), incrustacion);
-    ventana.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ventana, Contestador::kEspera));
+    // The levels typed and the first frame chosen reach the working tables; the buttons stay disabled
+    // after a completed run, and closing the ordinary window writes no result code.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString fallos = Exportar(programa);
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+    QVERIFY(!programa.boton("BExportar")->isEnabled());
+    QVERIFY(!programa.boton("BImportar")->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(programa.ventana.sesion().resultadoTraspaso, 1);
+    const fs::path& trabajo = programa.escenario.trabajo;
+    QCOMPARE(Columna(trabajo, "CURSOST2", "NIVEL"), (QStringList{"ESO", "ESO", "BCT"}));
+    QVERIFY2(Columna(trabajo, "GRUPOST", "ABREV").contains("ESO1A"),
+             qPrintable(Columna(trabajo, "GRUPOST", "ABREV").join(",")));
+    const QStringList marcosTramos = Columna(trabajo, "DIASHORAST", "MARCO");
+    QVERIFY(!marcosTramos.isEmpty());
+    QCOMPARE(marcosTramos.count("0"), marcosTramos.size());
+    programa.ventana.close();
+    QVERIFY(!fs::exists(programa.escenario.ini()));
+}
 
-    auto cursos = [](QWidget* dialogo) {
+void PruebaTraspaso::ventanaDeCursos()
+{
+    // The level dialog as first shown: its size, grid, places and texts; no forced exit offered yet.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString fallos = Exportar(programa, [](QWidget* dialogo) {
         EsperarActiva(dialogo);
         auto* rejilla = Hijo<QTableView>(dialogo, "CursosTDBGrid");
         Comprobar(dialogo->windowTitle() == "Asignación de Niveles y Cursos" && dialogo->size() == QSize(686, 499),
@@ -170,15 +248,20 @@ void PruebaTraspaso::exportarEImportar()
                       Hijo<QLabel>(dialogo, "AvisoSalida")->text() ==
                           "¡ Atención ! Si fuerza la Salida, los Datos recogidos serán INCOHERENTES.",
                   "textos de la salida forzada");
-        rejilla->setFocus();
-        // Enter moves to the next column; from CURSO to the level of the next row. Tab stores the value
-        // being typed and leaves the grid for OK; Shift+Tab comes back.
-        for (const auto& [nivel, curso] : {std::pair{"ESO", "1"}, {"ESO", "2"}, {"BCT", "1"}}) {
-            Teclear(nivel);
-            Intro();
-            Teclear(curso);
-            if (QString(nivel) != "BCT") Intro();
-        }
+        AceptarNiveles(dialogo);
+    });
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+}
+
+void PruebaTraspaso::tecladoDeLaVentanaDeCursos()
+{
+    // Tab stores the value being typed and leaves the grid for OK; Shift+Tab comes back; Alt+O is OK.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString fallos = Exportar(programa, [](QWidget* dialogo) {
+        EsperarActiva(dialogo);
+        auto* rejilla = Hijo<QTableView>(dialogo, "CursosTDBGrid");
+        TeclearNiveles(rejilla);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         Comprobar(QApplication::focusWidget() == Hijo<QPushButton>(dialogo, "BitBtn1"), "Tab lleva a OK");
         Comprobar(Celda(rejilla, 0, 2) == "ESO" && Celda(rejilla, 1, 3) == "2" && Celda(rejilla, 2, 2) == "BCT" &&
@@ -186,7 +269,20 @@ void PruebaTraspaso::exportarEImportar()
                   "lo tecleado no llegó a la rejilla: " + Celda(rejilla, 2, 2) + "/" + Celda(rejilla, 2, 3));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         Comprobar(QApplication::focusWidget() == rejilla, "Mayúsculas+Tab vuelve a la rejilla");
-        // F1 here opens the help at this window's own section.
+        QTest::keyClick(rejilla, Qt::Key_O, Qt::AltModifier);
+    });
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+}
+
+void PruebaTraspaso::ayudaDeLaVentanaDeCursos()
+{
+    // F1 in the level dialog opens the help at this window's own section; back in the dialog, the
+    // keyboard goes on working there.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString fallos = Exportar(programa, [](QWidget* dialogo) {
+        EsperarActiva(dialogo);
+        auto* rejilla = Hijo<QTableView>(dialogo, "CursosTDBGrid");
         QTest::keyClick(rejilla, Qt::Key_F1);
         Comprobar(AyudaAbierta() && AyudaAbierta()->pagina() == QUrl("qrc:/ayuda/exportar.html#cursos"),
                   "ayuda de cursos");
@@ -203,12 +299,20 @@ void PruebaTraspaso::exportarEImportar()
                       "la ayuda no muestra la sección de cursos");
             AyudaAbierta()->close();
         }
-        dialogo->activateWindow();
-        QCoreApplication::processEvents();
-        EsperarActiva(dialogo);
-        QTest::keyClick(rejilla, Qt::Key_O, Qt::AltModifier);
-    };
-    auto marcos = [](QWidget* dialogo) {
+        Reactivar(dialogo);
+        TeclearNiveles(rejilla);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    });
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+}
+
+void PruebaTraspaso::ventanaDeMarcos()
+{
+    // The frame dialog with the normal cursor over it: the frames listed, the first one in view, the one
+    // clicked in view with its hours.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString fallos = Exportar(programa, AceptarNiveles, [](QWidget* dialogo) {
         EsperarActiva(dialogo);
         Comprobar(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::ArrowCursor,
                   "cursor normal sobre el diálogo");
@@ -220,70 +324,63 @@ void PruebaTraspaso::exportarEImportar()
             "texto de cómo seleccionar");
         Comprobar(Hijo<QLabel>(dialogo, "LabelNombre")->text() == "Jornada ordinaria de mañana",
                   "el primer marco a la vista: " + Hijo<QLabel>(dialogo, "LabelNombre")->text());
-        auto clic = [lista](int linea, Qt::KeyboardModifiers teclas = {}) {
-            QTest::mouseClick(lista->viewport(), Qt::LeftButton, teclas,
-                              lista->visualItemRect(lista->item(linea)).center());
-        };
-        clic(1);
+        ClicEnMarco(lista, 1);
         auto* horas = Hijo<QListWidget>(dialogo, "ListBox1");
         Comprobar(Hijo<QLabel>(dialogo, "LabelNombre")->text() == "Jornada de tarde (adultos)" &&
                       horas->count() == 4 && horas->item(0)->text() == "1ª hora tarde",
                   "el marco pulsado a la vista");
-        // F1 here opens the frames topic, in a window that can be used beside the modal dialog.
+        ElegirPrimerMarco(dialogo);
+    });
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+}
+
+void PruebaTraspaso::ayudaDeLaVentanaDeMarcos()
+{
+    // F1 in the frame dialog opens the frames topic, in a window that can be used beside the modal
+    // dialog; the frame chosen once back in the dialog is the one written.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString fallos = Exportar(programa, AceptarNiveles, [](QWidget* dialogo) {
+        EsperarActiva(dialogo);
+        auto* lista = Hijo<QListWidget>(dialogo, "ListBox2");
+        ClicEnMarco(lista, 1);
         QTest::keyClick(lista, Qt::Key_F1);
         Comprobar(AyudaAbierta() && AyudaAbierta()->pagina() == QUrl("qrc:/ayuda/marcos.html"), "ayuda de marcos");
         if (AyudaAbierta()) AyudaAbierta()->close();
-        // Coming back to the dialog reloads the frames (clearing any selection): choose after the pending
-        // activations have been delivered.
-        dialogo->activateWindow();
-        QCoreApplication::processEvents();
-        EsperarActiva(dialogo);
-        clic(0);
-        Hijo<QPushButton>(dialogo, "BitBtnContinuar")->click();
-    };
-
-    Contestador contestador;
-    contestador.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::elegirFichero("Archivo XML de SÉNECA", escenario.fichero("seneca.xml")))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
-        .luego(Contestador::elegirFichero("Archivo XML de PLANIFICACIÓN", escenario.fichero("planificacion.xml")))
-        .luego(cursos)
-        .luego(marcos)
-        .luego(Final("Tablas de Quintara escritas en la carpeta de trabajo:\n" +
-                         QString::fromStdString(escenario.trabajo.string()),
-                     {"Ver informe"}));
-    QTest::mouseClick(ventana.findChild<QPushButton*>("BExportar"), Qt::LeftButton);
-    QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
-    QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
-    QVERIFY(!ventana.findChild<QPushButton*>("BExportar")->isEnabled());
-    QVERIFY(!ventana.findChild<QPushButton*>("BImportar")->isEnabled());
-    QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(ventana.sesion().resultadoTraspaso, 1);
-    QCOMPARE(Columna(escenario.trabajo, "CURSOST2", "NIVEL"), (QStringList{"ESO", "ESO", "BCT"}));
-    QVERIFY2(Columna(escenario.trabajo, "GRUPOST", "ABREV").contains("ESO1A"),
-             qPrintable(Columna(escenario.trabajo, "GRUPOST", "ABREV").join(",")));
-    const QStringList marcosTramos = Columna(escenario.trabajo, "DIASHORAST", "MARCO");
+        // Coming back to the dialog reloads the frames, clearing any selection.
+        Reactivar(dialogo);
+        ElegirPrimerMarco(dialogo);
+    });
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+    const QStringList marcosTramos = Columna(programa.escenario.trabajo, "DIASHORAST", "MARCO");
     QVERIFY(!marcosTramos.isEmpty());
     QCOMPARE(marcosTramos.count("0"), marcosTramos.size());
-    ventana.close();
-    QVERIFY(!fs::exists(escenario.ini()));
+}
 
-    // The timetable product computes a timetable; a new program imports it.
+void PruebaTraspaso::importacionEscribeElHorario()
+{
+    // The timetable product computes a timetable from an export; a new program imports it, writes the
+    // result beside the Séneca file and opens the timetable pictures when asked.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString fallos = Exportar(programa);
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+    programa.ventana.close();
+    const Escenario& escenario = programa.escenario;
     QCOMPARE(QProcess::execute(DIR_HERRAMIENTAS "/colocar", {QString::fromStdString(escenario.trabajo.string())}),
              0);
-    TMForm importacion({}, escenario.carpetas(), incrustacion);
+    TMForm importacion({}, escenario.carpetas(), programa.incrustacion);
     importacion.show();
-    Contestador otro;
-    otro.luego(Contestador::aceptarMensaje(kSenecaImportar))
-        .luego(Contestador::elegirFichero("Archivo XML de SÉNECA", escenario.fichero("seneca.xml")))
+    Contestador contestador;
+    contestador.luego(Contestador::aceptarMensaje(kSenecaImportar))
+        .luego(Contestador::elegirFichero(kDialogoSeneca, escenario.fichero("seneca.xml")))
         .luego(Final("Horario para Séneca guardado en:\n" + escenario.fichero("ResultadoZentarseneca.xml"),
                      {"Ver informe", "Ver horarios"}, "Ver horarios"));
     AbridorFalso abridor;
     QDesktopServices::setUrlHandler("file", &abridor, "abrir");
     QTest::mouseClick(importacion.findChild<QPushButton*>("BImportar"), Qt::LeftButton);
-    QVERIFY2(otro.esperarFin(), qPrintable(otro.informe()));
-    QVERIFY2(otro.fallos().isEmpty(), qPrintable(otro.fallos().join("\n")));
+    QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
+    QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
     QVERIFY(!importacion.findChild<QPushButton*>("BImportar")->isEnabled());
     QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(abridor.abiertas, (QList<QUrl>{QUrl::fromLocalFile(
@@ -296,14 +393,10 @@ void PruebaTraspaso::exportarEImportar()
 
 void PruebaTraspaso::recuperacionYSalidaForzada()
 {
-    Escenario escenario;
-    escenario.copiarCentro("centro-ejemplo");
-    EscribirCursosT2(escenario.trabajo, {{"6001", "ESO", "1"}, {"6002", "ESO", "2"}, {"9999", "OTR", "9"}});
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({}, escenario.carpetas(), incrustacion);
-    ventana.show();
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("seneca.xml").toStdString()));
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("planificacion.xml").toStdString()));
+    Programa programa("centro-ejemplo");
+    EscribirCursosT2(programa.escenario.trabajo,
+                     {{"6001", "ESO", "1"}, {"6002", "ESO", "2"}, {"9999", "OTR", "9"}});
+    programa.ventana.show();
 
     // First showing, levels recovered: the course missing from CURSOST2 stays empty, so OK is refused.
     auto primera = [](QWidget* dialogo) {
@@ -321,9 +414,9 @@ void PruebaTraspaso::recuperacionYSalidaForzada()
     };
     // Second showing: recovery declined (CURSOST2 goes at once), forced exit offered until another
     // column is entered; OK refused again.
-    auto segunda = [&escenario](QWidget* dialogo) {
+    auto segunda = [&programa](QWidget* dialogo) {
         EsperarActiva(dialogo);
-        Comprobar(!Tabla::existe(escenario.trabajo, "CURSOST2"), "CURSOST2 borrada al cancelar");
+        Comprobar(!Tabla::existe(programa.escenario.trabajo, "CURSOST2"), "CURSOST2 borrada al cancelar");
         Comprobar(Visible(dialogo, "BitBtn2") && Visible(dialogo, "AvisoSalida") &&
                       !Visible(dialogo, "TextoIncidencia"),
                   "segunda vez: salida forzada a la vista, incidencias ocultas");
@@ -340,9 +433,7 @@ void PruebaTraspaso::recuperacionYSalidaForzada()
     };
 
     Contestador contestador;
-    contestador.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
+    AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
         .luego(Contestador::responder(kRecuperacion, kPreguntaRecuperacion, true))
         .luego(primera)
         .luego(faltaDato)
@@ -350,42 +441,35 @@ void PruebaTraspaso::recuperacionYSalidaForzada()
         .luego(segunda)
         .luego(faltaDato)
         .luego(tercera);
-    ventana.findChild<QPushButton*>("BExportar")->click();
+    programa.boton("BExportar")->click();
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QTest::qWait(50);
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
     // The forced exit ends the program: the window closed, nothing after the courses step written.
-    QVERIFY(!ventana.isVisible());
-    QCOMPARE(ventana.sesion().resultadoTraspaso, 0);
-    QVERIFY(Tabla::existe(escenario.trabajo, "CURSOST"));
-    QVERIFY(!Tabla::existe(escenario.trabajo, "CURSOST2"));
-    QVERIFY(!Tabla::existe(escenario.trabajo, "GRUPOST"));
-    QCOMPARE(Columna(escenario.trabajo, "CURSOST", "NIVEL"), (QStringList{"ESO", "ESO", ""}));
+    QVERIFY(!programa.ventana.isVisible());
+    QCOMPARE(programa.ventana.sesion().resultadoTraspaso, 0);
+    QVERIFY(Tabla::existe(programa.escenario.trabajo, "CURSOST"));
+    QVERIFY(!Tabla::existe(programa.escenario.trabajo, "CURSOST2"));
+    QVERIFY(!Tabla::existe(programa.escenario.trabajo, "GRUPOST"));
+    QCOMPARE(Columna(programa.escenario.trabajo, "CURSOST", "NIVEL"), (QStringList{"ESO", "ESO", ""}));
 }
 
 void PruebaTraspaso::errorYSegundaEjecucion()
 {
-    Escenario escenario;
-    escenario.copiarCentro("centro-ejemplo");
-    EscribirTexto(escenario.seneca / "roto.xml", "<SERVICIO><BLOQUE_DATOS>");
-    EscribirCursosT2(escenario.trabajo, {{"6001", "ESO", "1"}, {"6002", "ESO", "2"}, {"6003", "BCT", "1"}});
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({}, escenario.carpetas(), incrustacion);
-    ventana.show();
-    auto* exportar = ventana.findChild<QPushButton*>("BExportar");
-    auto* importar = ventana.findChild<QPushButton*>("BImportar");
+    Programa programa("centro-ejemplo");
+    EscribirTexto(programa.escenario.seneca / "roto.xml", "<SERVICIO><BLOQUE_DATOS>");
+    EscribirCursosT2(programa.escenario.trabajo,
+                     {{"6001", "ESO", "1"}, {"6002", "ESO", "2"}, {"6003", "BCT", "1"}});
+    programa.ventana.show();
+    auto* exportar = programa.boton("BExportar");
+    auto* importar = programa.boton("BImportar");
 
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("roto.xml").toStdString()));
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("planificacion.xml").toStdString()));
     Contestador contestador;
-    contestador.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
-        .luego([](QWidget* caja) {
-            auto* error = qobject_cast<QMessageBox*>(caja);
-            Comprobar(error && error->text().contains("roto.xml"), "el error nombra el fichero");
-            Contestador::aceptarError()(caja);
-        });
+    AbrirExportacion(contestador, programa.escenario, "roto.xml", "planificacion.xml").luego([](QWidget* caja) {
+        auto* error = qobject_cast<QMessageBox*>(caja);
+        Comprobar(error && error->text().contains("roto.xml"), "el error nombra el fichero");
+        Contestador::aceptarError()(caja);
+    });
     exportar->click();
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
@@ -393,13 +477,9 @@ void PruebaTraspaso::errorYSegundaEjecucion()
     QVERIFY(!QApplication::overrideCursor());
 
     // The second run works; the planning file cancelled keeps the one chosen before.
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("seneca.xml").toStdString()));
-    ventana.interaccion().fijarSiguienteFichero(std::nullopt);
-    ventana.interaccion().fijarSiguienteRespuesta(true);
     Contestador segunda;
-    segunda.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
+    AbrirExportacion(segunda, programa.escenario, "seneca.xml", "")
+        .luego(Contestador::responder(kRecuperacion, kPreguntaRecuperacion, true))
         .luego([](QWidget* dialogo) {
             EsperarActiva(dialogo);
             Hijo<QPushButton>(dialogo, "BitBtn1")->click();
@@ -409,20 +489,15 @@ void PruebaTraspaso::errorYSegundaEjecucion()
     QVERIFY2(segunda.esperarFin(), qPrintable(segunda.informe()));
     QVERIFY2(segunda.fallos().isEmpty(), qPrintable(segunda.fallos().join("\n")));
     QVERIFY(!exportar->isEnabled() && !importar->isEnabled());
-    QCOMPARE(Columna(escenario.trabajo, "GRUPOST", "ABREV").first().left(3), QString("ESO"));
+    QCOMPARE(Columna(programa.escenario.trabajo, "GRUPOST", "ABREV").first().left(3), QString("ESO"));
 }
 
 void PruebaTraspaso::cajasDeCierre()
 {
     // The close box of the level dialog ends it without any check, keeping the value being typed; that
     // of the frame dialog is "Continuar".
-    Escenario escenario;
-    escenario.copiarCentro("centro-dos-marcos");
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({}, escenario.carpetas(), incrustacion);
-    ventana.show();
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("seneca.xml").toStdString()));
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("planificacion.xml").toStdString()));
+    Programa programa("centro-dos-marcos");
+    programa.ventana.show();
 
     auto cursos = [](QWidget* dialogo) {
         EsperarActiva(dialogo);
@@ -451,26 +526,23 @@ void PruebaTraspaso::cajasDeCierre()
     };
     auto marcos = [](QWidget* dialogo) {
         EsperarActiva(dialogo);
-        auto* lista = Hijo<QListWidget>(dialogo, "ListBox2");
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(1)).center());
+        ClicEnMarco(Hijo<QListWidget>(dialogo, "ListBox2"), 1);
         dialogo->close();
     };
     Contestador contestador;
-    contestador.luego(Contestador::aceptarMensaje(kAviso))
-        .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::aceptarMensaje(kPlanificacion))
+    AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
         .luego(cursos)
         .luego(marcosSinElegir)
         .luego(Contestador::aceptarMensaje("Debe al menos seleccionar 1 Marco Horario."))
         .luego(marcos)
         .luego(Contestador::finalizado({"Ver informe"}));
-    ventana.findChild<QPushButton*>("BExportar")->click();
+    programa.boton("BExportar")->click();
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
-    QCOMPARE(ventana.sesion().resultadoTraspaso, 1);
-    QCOMPARE(Columna(escenario.trabajo, "CURSOST", "NIVEL"), (QStringList{"ESO", "", ""}));
-    QVERIFY(!Tabla::existe(escenario.trabajo, "CURSOST2"));
-    QCOMPARE(Columna(escenario.trabajo, "DIASHORAST", "CODDIHO").size() > 0, true);
+    QCOMPARE(programa.ventana.sesion().resultadoTraspaso, 1);
+    QCOMPARE(Columna(programa.escenario.trabajo, "CURSOST", "NIVEL"), (QStringList{"ESO", "", ""}));
+    QVERIFY(!Tabla::existe(programa.escenario.trabajo, "CURSOST2"));
+    QCOMPARE(Columna(programa.escenario.trabajo, "DIASHORAST", "CODDIHO").size() > 0, true);
 }
 
 QTEST_MAIN(PruebaTraspaso)

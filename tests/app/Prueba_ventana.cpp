@@ -19,23 +19,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-const QString kAviso = "Debe disponer de 2 ficheros XML. Uno procedente de SÉNECA, y otro de PLANIFICACIÓN.\n"
-                       "Ambos ficheros deberán estar ubicados en una misma carpeta.";
-const QString kSeneca = "Seleccione ahora el fichero XML procedente de SÉNECA";
-const QString kSenecaImportar = "Seleccione ahora el fichero XML procedente de SÉNECA\n"
-                                "que utilizó en su momento para la recogida de datos. ";
-
-QPushButton* Boton(QWidget& ventana, const char* nombre)
-{
-    auto* boton = ventana.findChild<QPushButton*>(nombre);
-    if (!boton) qFatal("falta el botón %s", nombre);
-    return boton;
-}
-
-} // namespace
-
 class PruebaVentana : public QObject {
     Q_OBJECT
 private slots:
@@ -69,54 +52,49 @@ void PruebaVentana::initTestCase()
 
 void PruebaVentana::ventanaPrincipal()
 {
-    Escenario escenario;
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({}, escenario.carpetas(), incrustacion);
-    ventana.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ventana, Contestador::kEspera));
+    Programa programa;
+    QVERIFY(programa.mostrar());
 
-    QCOMPARE(ventana.windowTitle(), QString("Exportar e importar datos entre Quintara y Planificación (OTUR)"));
-    QCOMPARE(ventana.size(), QSize(632, 266));
-    QCOMPARE(ventana.minimumSize(), ventana.maximumSize());
+    QCOMPARE(programa.ventana.windowTitle(),
+             QString("Exportar e importar datos entre Quintara y Planificación (OTUR)"));
+    QCOMPARE(programa.ventana.size(), QSize(632, 266));
+    QCOMPARE(programa.ventana.minimumSize(), programa.ventana.maximumSize());
     for (const char* nombre : {"BExportar", "BImportar"}) {
-        QCOMPARE(Boton(ventana, nombre)->text(), QString("OK"));
-        QVERIFY(!Boton(ventana, nombre)->icon().isNull());
-        QCOMPARE(Boton(ventana, nombre)->geometry(), QRect(96, 120, 89, 25));
-        QVERIFY(Boton(ventana, nombre)->isEnabled());
+        QCOMPARE(programa.boton(nombre)->text(), QString("OK"));
+        QVERIFY(!programa.boton(nombre)->icon().isNull());
+        QCOMPARE(programa.boton(nombre)->geometry(), QRect(96, 120, 89, 25));
+        QVERIFY(programa.boton(nombre)->isEnabled());
     }
-    QCOMPARE(Boton(ventana, "BSalir")->text(), QString("&Salir"));
-    QCOMPARE(Boton(ventana, "Button1")->text(), QString("F1 AYUDA"));
-    QCOMPARE(Boton(ventana, "Button1")->geometry(), QRect(278, 67, 75, 19));
-    auto* version = ventana.findChild<QLabel*>("LabelVersion");
+    QCOMPARE(programa.boton("BSalir")->text(), QString("&Salir"));
+    QCOMPARE(programa.boton("Button1")->text(), QString("F1 AYUDA"));
+    QCOMPARE(programa.boton("Button1")->geometry(), QRect(278, 67, 75, 19));
+    auto* version = programa.ventana.findChild<QLabel*>("LabelVersion");
     QCOMPARE(version->text(), QString("TransQuintaraPlanificación para QN17 V-1.2"));
     QVERIFY(version->font().bold());
-    QCOMPARE(Boton(ventana, "BSalir")->geometry(), QRect(271, 32, 89, 25));
+    QCOMPARE(programa.boton("BSalir")->geometry(), QRect(271, 32, 89, 25));
     QMap<QString, QRect> textos;
-    for (auto* etiqueta : ventana.findChildren<QLabel*>())
+    for (auto* etiqueta : programa.ventana.findChildren<QLabel*>())
         textos[etiqueta->text()] = etiqueta->geometry();
     QCOMPARE(textos.value("Transformar datos desde Planificación hacia Quintara "), QRect(24, 24, 265, 57));
     QCOMPARE(textos.value("Transformar datos desde Quintara hacia (Séneca) Planificación"), QRect(8, 24, 305, 57));
 
     // Interactive mode: closing writes nothing.
-    QVERIFY(ventana.close());
-    QVERIFY(!fs::exists(escenario.ini()));
+    QVERIFY(programa.ventana.close());
+    QVERIFY(!fs::exists(programa.escenario.ini()));
 }
 
 void PruebaVentana::ayuda()
 {
-    Escenario escenario;
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({}, escenario.carpetas(), incrustacion);
-    ventana.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ventana, Contestador::kEspera));
+    Programa programa;
+    QVERIFY(programa.mostrar());
 
-    QTest::keyClick(Boton(ventana, "BSalir"), Qt::Key_F1);
+    QTest::keyClick(programa.boton("BSalir"), Qt::Key_F1);
     QVERIFY(AyudaAbierta());
     QCOMPARE(AyudaAbierta()->pagina(), QUrl("qrc:/ayuda/exportar.html"));
     const QString texto = AyudaAbierta()->findChild<QTextBrowser*>()->toPlainText();
     QVERIFY2(texto.contains("Asignación de niveles y cursos") && texto.contains("ESO1A"), qPrintable(texto));
 
-    Boton(ventana, "Button1")->click();
+    programa.boton("Button1")->click();
     QCOMPARE(AyudaAbierta()->pagina(), QUrl("qrc:/ayuda/indice.html"));
     QVERIFY(AyudaAbierta()->findChild<QTextBrowser*>()->toPlainText().contains("códigos de resultado"));
     AyudaAbierta()->close();
@@ -131,14 +109,12 @@ void PruebaVentana::ayudaDeCadaTraspaso()
         QStringList ventanas; // titles of the run's windows, in order, up to "No existe archivo"
     };
     const Caso casos[] = {
-        {"BImportar", "qrc:/ayuda/importar.html", {kSenecaImportar, "Archivo XML de SÉNECA", "No existe archivo"}},
-        {"BExportar", "qrc:/ayuda/exportar.html", {kAviso, kSeneca, "Archivo XML de SÉNECA", "No existe archivo"}},
+        {"BImportar", "qrc:/ayuda/importar.html", {kSenecaImportar, kDialogoSeneca, "No existe archivo"}},
+        {"BExportar", "qrc:/ayuda/exportar.html", {kAviso, kSeneca, kDialogoSeneca, "No existe archivo"}},
     };
     for (const Caso& caso : casos) {
-        Escenario escenario;
-        IncrustacionFalsa incrustacion;
-        TMForm ventana({}, escenario.carpetas(), incrustacion);
-        ventana.show();
+        Programa programa;
+        programa.ventana.show();
         QStringList paginas;
         Contestador contestador;
         for (int i = 0; i < caso.ventanas.size(); ++i)
@@ -149,11 +125,11 @@ void PruebaVentana::ayudaDeCadaTraspaso()
                 if (AyudaAbierta()) AyudaAbierta()->close();
                 QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
             });
-        Boton(ventana, caso.boton)->click();
+        programa.boton(caso.boton)->click();
         QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
         QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
         QCOMPARE(paginas, QStringList(QList<QString>(caso.ventanas.size(), caso.pagina)));
-        QTest::keyClick(Boton(ventana, "BSalir"), Qt::Key_F1);
+        QTest::keyClick(programa.boton("BSalir"), Qt::Key_F1);
         QCOMPARE(AyudaAbierta()->pagina(), QUrl("qrc:/ayuda/exportar.html"));
         AyudaAbierta()->close();
     }
@@ -162,15 +138,12 @@ void PruebaVentana::ayudaDeCadaTraspaso()
 void PruebaVentana::intro()
 {
     // Enter presses the button that has the focus; the run's first message is centred on the window.
-    Escenario escenario;
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({}, escenario.carpetas(), incrustacion);
-    QSignalSpy fin(&ventana, &TMForm::programaTerminado);
-    ventana.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ventana, Contestador::kEspera));
+    Programa programa;
+    QSignalSpy fin(&programa.ventana, &TMForm::programaTerminado);
+    QVERIFY(programa.mostrar());
 
-    Boton(ventana, "Button1")->setFocus();
-    QTest::keyClick(Boton(ventana, "Button1"), Qt::Key_Return);
+    programa.boton("Button1")->setFocus();
+    QTest::keyClick(programa.boton("Button1"), Qt::Key_Return);
     QVERIFY(AyudaAbierta());
     QCOMPARE(AyudaAbierta()->pagina(), QUrl("qrc:/ayuda/indice.html"));
     AyudaAbierta()->close();
@@ -179,21 +152,21 @@ void PruebaVentana::intro()
     Contestador contestador;
     contestador
         .luego([&](QWidget* caja) {
-            desvio = caja->frameGeometry().center() - ventana.frameGeometry().center();
+            desvio = caja->frameGeometry().center() - programa.ventana.frameGeometry().center();
             Contestador::aceptarMensaje(kAviso)(caja);
         })
         .luego(Contestador::aceptarMensaje(kSeneca))
-        .luego(Contestador::cancelarFichero("Archivo XML de SÉNECA"))
+        .luego(Contestador::cancelarFichero(kDialogoSeneca))
         .luego(Contestador::aceptarMensaje("No existe archivo"));
-    Boton(ventana, "BExportar")->setFocus();
-    QTest::keyClick(Boton(ventana, "BExportar"), Qt::Key_Enter);
+    programa.boton("BExportar")->setFocus();
+    QTest::keyClick(programa.boton("BExportar"), Qt::Key_Enter);
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
     QVERIFY2(desvio.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(desvio.x()).arg(desvio.y())));
 
-    Boton(ventana, "BSalir")->setFocus();
-    QTest::keyClick(Boton(ventana, "BSalir"), Qt::Key_Return);
-    QVERIFY(!ventana.isVisible());
+    programa.boton("BSalir")->setFocus();
+    QTest::keyClick(programa.boton("BSalir"), Qt::Key_Return);
+    QVERIFY(!programa.ventana.isVisible());
     QCOMPARE(fin.size(), 1);
 }
 
@@ -201,10 +174,8 @@ void PruebaVentana::textosDeQtEnEspanol()
 {
     // The program speaks Spanish only: the toolkit's own texts too, whatever the desktop's language.
     QVERIFY2(traducido_, "falta el catálogo qtbase_es de Qt (paquete qt6-translations-l10n)");
-    Escenario escenario;
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({}, escenario.carpetas(), incrustacion);
-    ventana.show();
+    Programa programa;
+    programa.ventana.show();
     QStringList textos;
     auto leer = [&textos](QWidget* w) {
         for (auto* boton : w->findChildren<QAbstractButton*>())
@@ -215,8 +186,8 @@ void PruebaVentana::textosDeQtEnEspanol()
     };
     Contestador contestador;
     contestador.luego(leer).luego(leer);
-    QVERIFY(!ventana.interaccion().elegirFichero(DialogoFichero::Seneca));
-    QVERIFY(!ventana.interaccion().preguntar("Recuperación", "¿Quiere recuperar?"));
+    QVERIFY(!programa.ventana.interaccion().elegirFichero(DialogoFichero::Seneca));
+    QVERIFY(!programa.ventana.interaccion().preguntar("Recuperación", "¿Quiere recuperar?"));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
     for (const char* espanol :
          {"Abrir", "Cancelar", "Aceptar", "Ver en:", "Nombre de fichero:", "Ficheros de tipo:"})
@@ -229,18 +200,15 @@ void PruebaVentana::mensajeFinal()
 {
     // After a completed run the box says where the result is; in integrated mode it stays as it was.
     for (const bool integrado : {false, true}) {
-        Escenario escenario;
-        IncrustacionFalsa incrustacion;
-        TMForm ventana(integrado ? QStringList{"listar", "1A2B"} : QStringList{}, escenario.carpetas(),
-                       incrustacion);
-        ventana.show();
+        Programa programa({}, integrado ? QStringList{"listar", "1A2B"} : QStringList{});
+        programa.ventana.show();
         QString secundario = "sin caja";
         Contestador contestador;
         contestador.luego([&secundario](QWidget* w) {
             secundario = static_cast<QMessageBox*>(w)->informativeText();
             Contestador::aceptarMensaje("Proceso finalizado")(w);
         });
-        ventana.interaccion().mensajeFinal("Proceso finalizado", "Guardado en:\n/datos/centro.xml");
+        programa.ventana.interaccion().mensajeFinal("Proceso finalizado", "Guardado en:\n/datos/centro.xml");
         QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
         QCOMPARE(secundario, integrado ? QString() : QString("Guardado en:\n/datos/centro.xml"));
     }
@@ -301,31 +269,30 @@ void PruebaVentana::parametros_data()
     QTest::addColumn<QString>("direccion"); // what runs by itself
     QTest::addColumn<QString>("codigo");    // "Transformado" after the run (or after Salir), "" = untouched
 
-    QTest::newRow("sin parámetros") << QStringList{} << false << false << ""
-                                    << "";
-    QTest::newRow("un parámetro") << QStringList{"exportar"} << false << false << ""
-                                  << "";
-    QTest::newRow("tres parámetros") << QStringList{"exportar", "1A2B", "x"} << false << false << ""
-                                     << "";
-    QTest::newRow("EXPORTAR 1A2B") << QStringList{"EXPORTAR", "1A2B"} << false << true << "exportar"
-                                   << "-1";
-    QTest::newRow("importar 1a2b") << QStringList{"importar", "1a2b"} << false << true << "importar"
-                                   << "-1";
-    QTest::newRow("listar 1A2B") << QStringList{"listar", "1A2B"} << false << true << ""
-                                 << "0";
-    // Not attached, yet started as a caller starts it: the caller must not read an earlier success.
-    QTest::newRow("prefijo 0x") << QStringList{"exportar", "0x1A2B"} << true << false << "exportar"
-                                << "0";
-    QTest::newRow("prefijo $") << QStringList{"exportar", "$1A2B"} << true << false << "exportar"
-                               << "0";
-    QTest::newRow("más de 32 bits") << QStringList{"exportar", "11A2B0000"} << true << false << "exportar"
-                                    << "0";
-    QTest::newRow("vacío") << QStringList{"importar", ""} << true << false << "importar"
-                           << "0";
-    QTest::newRow("ventana inexistente") << QStringList{"exportar", "BEEF"} << true << false << "exportar"
-                                         << "0";
-    QTest::newRow("IMPORTAR ventana inexistente") << QStringList{"IMPORTAR", "ZZZ"} << true << false << "importar"
-                                                  << "0";
+    struct Caso {
+        const char* nombre;
+        QStringList parametros;
+        bool error, integrado;
+        QString direccion, codigo;
+    };
+    const Caso casos[] = {
+        {"sin parámetros", {}, false, false, "", ""},
+        {"un parámetro", {"exportar"}, false, false, "", ""},
+        {"tres parámetros", {"exportar", "1A2B", "x"}, false, false, "", ""},
+        {"EXPORTAR 1A2B", {"EXPORTAR", "1A2B"}, false, true, "exportar", "-1"},
+        {"importar 1a2b", {"importar", "1a2b"}, false, true, "importar", "-1"},
+        {"listar 1A2B", {"listar", "1A2B"}, false, true, "", "0"},
+        // Not attached, yet started as a caller starts it: the caller must not read an earlier success.
+        {"prefijo 0x", {"exportar", "0x1A2B"}, true, false, "exportar", "0"},
+        {"prefijo $", {"exportar", "$1A2B"}, true, false, "exportar", "0"},
+        {"más de 32 bits", {"exportar", "11A2B0000"}, true, false, "exportar", "0"},
+        {"vacío", {"importar", ""}, true, false, "importar", "0"},
+        {"ventana inexistente", {"exportar", "BEEF"}, true, false, "exportar", "0"},
+        {"IMPORTAR ventana inexistente", {"IMPORTAR", "ZZZ"}, true, false, "importar", "0"},
+    };
+    for (const Caso& caso : casos)
+        QTest::newRow(caso.nombre) << caso.parametros << caso.error << caso.integrado << caso.direccion
+                                   << caso.codigo;
 }
 
 void PruebaVentana::parametros()
@@ -336,27 +303,26 @@ void PruebaVentana::parametros()
     QFETCH(QString, direccion);
     QFETCH(QString, codigo);
 
-    Escenario escenario;
-    IncrustacionFalsa incrustacion;
+    // The conversion error is shown while the window is made: the answers are ready before it.
     Contestador contestador;
     if (error) contestador.luego(Contestador::aceptarError());
     if (direccion == "exportar")
         contestador.luego(Contestador::aceptarMensaje(kAviso)).luego(Contestador::aceptarMensaje(kSeneca));
     if (direccion == "importar") contestador.luego(Contestador::aceptarMensaje(kSenecaImportar));
     if (!direccion.isEmpty())
-        contestador.luego(Contestador::cancelarFichero("Archivo XML de SÉNECA"))
+        contestador.luego(Contestador::cancelarFichero(kDialogoSeneca))
             .luego(Contestador::aceptarMensaje("No existe archivo"));
 
+    Programa programa({}, parametros);
     // An earlier run left a success.
-    EscribirTexto(escenario.ini(), "[Transformadores]\nTransformado=1\n");
-    TMForm ventana(parametros, escenario.carpetas(), incrustacion);
-    QSignalSpy fin(&ventana, &TMForm::programaTerminado);
-    ventana.show();
+    EscribirTexto(programa.escenario.ini(), "[Transformadores]\nTransformado=1\n");
+    QSignalSpy fin(&programa.ventana, &TMForm::programaTerminado);
+    programa.ventana.show();
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QTest::qWait(50); // nothing more may show up
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
-    QCOMPARE(ventana.sesion().modoIntegrado, integrado ? 2 : 0);
-    QCOMPARE(incrustacion.incrustadaEn.has_value(), integrado);
+    QCOMPARE(programa.ventana.sesion().modoIntegrado, integrado ? 2 : 0);
+    QCOMPARE(programa.incrustacion.incrustadaEn.has_value(), integrado);
     if (error)
         QVERIFY(contestador.vistos().first().contains("'" + parametros.at(1) + "'") ||
                 contestador.vistos().first().contains("identificador"));
@@ -364,14 +330,14 @@ void PruebaVentana::parametros()
     // A run that found no file closes the window in integrated mode only; otherwise Salir closes it.
     // No run completed: the buttons stay enabled.
     const bool cerradaSola = integrado && !direccion.isEmpty();
-    QCOMPARE(ventana.isVisible(), !cerradaSola);
-    QVERIFY(Boton(ventana, "BExportar")->isEnabled() && Boton(ventana, "BImportar")->isEnabled());
-    if (!cerradaSola) Boton(ventana, "BSalir")->click();
-    QVERIFY(!ventana.isVisible());
+    QCOMPARE(programa.ventana.isVisible(), !cerradaSola);
+    QVERIFY(programa.boton("BExportar")->isEnabled() && programa.boton("BImportar")->isEnabled());
+    if (!cerradaSola) programa.boton("BSalir")->click();
+    QVERIFY(!programa.ventana.isVisible());
     // However the window closed, the program ends.
     QCOMPARE(fin.size(), 1);
     QCOMPARE(fin.first().first().toInt(), 0);
-    QCOMPARE(QString::fromStdString(LeerTexto(escenario.ini())),
+    QCOMPARE(QString::fromStdString(LeerTexto(programa.escenario.ini())),
              "[Transformadores]\nTransformado=" + (codigo.isEmpty() ? "1" : codigo) + "\n");
 }
 
@@ -392,12 +358,10 @@ void PruebaVentana::archivoIniNoEscribible()
         {"ventana del llamador cerrada", {Respuesta::CerrarAnfitrion}, 1, false},
     };
     for (const Caso& caso : casos) {
-        Escenario escenario;
-        IncrustacionFalsa incrustacion;
-        TMForm ventana({"listar", "1A2B"}, escenario.carpetas(), incrustacion);
-        QSignalSpy fin(&ventana, &TMForm::programaTerminado);
-        ventana.show();
-        fs::create_directory(escenario.ini());
+        Programa programa({}, {"listar", "1A2B"});
+        QSignalSpy fin(&programa.ventana, &TMForm::programaTerminado);
+        programa.ventana.show();
+        fs::create_directory(programa.escenario.ini());
 
         Contestador contestador;
         for (std::size_t i = 0; i < caso.respuestas.size(); ++i) {
@@ -405,7 +369,7 @@ void PruebaVentana::archivoIniNoEscribible()
             contestador.luego([&, respuesta = caso.respuestas[i], ultima](QWidget* w) {
                 auto* caja = qobject_cast<QMessageBox*>(w);
                 if (!caja || caja->objectName() != "CajaIni" || caja->icon() != QMessageBox::Critical ||
-                    !caja->text().contains(QString::fromStdString(escenario.ini().string())) ||
+                    !caja->text().contains(QString::fromStdString(programa.escenario.ini().string())) ||
                     !caja->text().contains(
                         "El modo integrado necesita poder escribir en la carpeta del programa") ||
                     caja->buttons().size() != 2 ||
@@ -413,8 +377,8 @@ void PruebaVentana::archivoIniNoEscribible()
                     Contestador::fallar("caja de Quintara.ini: " + (caja ? caja->text() : w->windowTitle()));
                 if (!caja) return;
                 if (ultima && caso.escrito) {
-                    fs::remove(escenario.ini());
-                    EscribirTexto(escenario.ini(),
+                    fs::remove(programa.escenario.ini());
+                    EscribirTexto(programa.escenario.ini(),
                                   "[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=1\nOtro=2\n");
                 }
                 if (respuesta == Respuesta::Reintentar)
@@ -422,21 +386,21 @@ void PruebaVentana::archivoIniNoEscribible()
                 else if (respuesta == Respuesta::Terminar)
                     caja->escapeButton()->click();
                 else
-                    incrustacion.cerrarAnfitrion();
+                    programa.incrustacion.cerrarAnfitrion();
             });
         }
-        Boton(ventana, "BSalir")->click();
+        programa.boton("BSalir")->click();
         QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
         QVERIFY2(contestador.fallos().isEmpty(), qPrintable(caso.nombre + (": " + contestador.informe())));
         QVERIFY2(fin.size() == 1 || fin.wait(Contestador::kEspera), caso.nombre);
         QCOMPARE(fin.size(), 1);
         QCOMPARE(fin.first().first().toInt(), caso.estado);
-        QVERIFY(!ventana.isVisible());
+        QVERIFY(!programa.ventana.isVisible());
         if (caso.escrito)
-            QCOMPARE(LeerTexto(escenario.ini()),
+            QCOMPARE(LeerTexto(programa.escenario.ini()),
                      std::string("[Quintara]\nIdioma=ES\n[Transformadores]\nTransformado=0\nOtro=2\n"));
         else
-            QVERIFY(fs::is_directory(escenario.ini()));
+            QVERIFY(fs::is_directory(programa.escenario.ini()));
     }
 }
 
@@ -444,47 +408,42 @@ void PruebaVentana::importacionSinPeriodos()
 {
     // The working tables are there but PERIODOS is not: nothing is written, the window stays inside the
     // caller's and the code is 0.
-    Escenario escenario;
-    escenario.copiarCentro("centro-ejemplo");
+    Programa programa("centro-ejemplo", {"importar", "1A2B"});
     for (const char* tabla :
          {"SOLUC", "GRUPOST", "CURSOST", "PROFT", "AULAT", "ASIGNOMT", "ASIGNOMT2", "DIASHORAST", "ASIGT"})
-        Tabla::crear(escenario.trabajo, tabla, {CampoCaracter("CLAVE", 10)}).cerrar();
-    IncrustacionFalsa incrustacion;
-    TMForm ventana({"importar", "1A2B"}, escenario.carpetas(), incrustacion);
-    ventana.interaccion().fijarSiguienteFichero(fs::path(escenario.fichero("seneca.xml").toStdString()));
+        Tabla::crear(programa.escenario.trabajo, tabla, {CampoCaracter("CLAVE", 10)}).cerrar();
     Contestador contestador;
     contestador.luego(Contestador::aceptarMensaje(kSenecaImportar))
+        .luego(Contestador::elegirFichero(kDialogoSeneca, programa.escenario.fichero("seneca.xml")))
         .luego(Contestador::aceptarMensaje(
             "ATENCIÓN - PERIODOS.DBF No encontrado - Importe de nuevo XML de SÉNECA."));
-    ventana.show();
+    programa.ventana.show();
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
-    QVERIFY(ventana.isVisible());
-    QVERIFY(Boton(ventana, "BExportar")->isEnabled() && Boton(ventana, "BImportar")->isEnabled());
+    QVERIFY(programa.ventana.isVisible());
+    QVERIFY(programa.boton("BExportar")->isEnabled() && programa.boton("BImportar")->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(!fs::exists(escenario.seneca / "ResultadoZentarseneca.xml"));
-    Boton(ventana, "BSalir")->click();
-    QVERIFY(!ventana.isVisible());
-    QCOMPARE(LeerTexto(escenario.ini()), std::string("[Transformadores]\nTransformado=0\n"));
+    QVERIFY(!fs::exists(programa.escenario.seneca / "ResultadoZentarseneca.xml"));
+    programa.boton("BSalir")->click();
+    QVERIFY(!programa.ventana.isVisible());
+    QCOMPARE(LeerTexto(programa.escenario.ini()), std::string("[Transformadores]\nTransformado=0\n"));
 }
 
 void PruebaVentana::cierreDeLaVentanaAnfitriona()
 {
     // While a run waits for the user, the caller's window goes away: the run ends without an error
     // box, the code is written and the program is told to end.
-    Escenario escenario;
-    IncrustacionFalsa incrustacion;
+    Programa programa({}, {"exportar", "1A2B"});
     Contestador contestador;
-    contestador.luego([&](QWidget*) { incrustacion.cerrarAnfitrion(); });
-    TMForm ventana({"exportar", "1A2B"}, escenario.carpetas(), incrustacion);
-    QSignalSpy fin(&ventana, &TMForm::programaTerminado);
-    ventana.show();
+    contestador.luego([&](QWidget*) { programa.incrustacion.cerrarAnfitrion(); });
+    QSignalSpy fin(&programa.ventana, &TMForm::programaTerminado);
+    programa.ventana.show();
     QVERIFY(fin.wait(Contestador::kEspera));
     QCOMPARE(fin.first().first().toInt(), 0);
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QTest::qWait(50);
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
     QCOMPARE(contestador.vistos(), QStringList{"TransZentarPlanif | " + kAviso});
-    QCOMPARE(LeerTexto(escenario.ini()), std::string("[Transformadores]\nTransformado=0\n"));
+    QCOMPARE(LeerTexto(programa.escenario.ini()), std::string("[Transformadores]\nTransformado=0\n"));
 }
 
 void PruebaVentana::identificadorDeVentana()

@@ -19,19 +19,19 @@ Exportado Exportar(const std::vector<std::string>& registros)
 TEST(ExportarProfesores, UnaFilaPorEmpleado)
 {
     const Exportado exportado =
-        Exportar({RegistroXml({" 101 ", "01/09/2015", "Matemáticas", "García", "López", "Ana "}),
-                  RegistroXml({"102"}), RegistroXml({"103", "", "Inglés", "Pérez", "", "Eva"})});
+        Exportar({RegistroXml({" 101 ", "01/09/2015", "Matemáticas", "Ana ", "García", "López"}),
+                  RegistroXml({"102"}), RegistroXml({"103", "", "Inglés", "Eva", "", "Pérez"})});
     EXPECT_EQ(exportado.campos, (std::vector<std::string>{"ABREV C10", "NOMBRE C80", "DEPART C40", "DNI I",
                                                           "X_EMPLEADO C10", "F_TOMAPOS C10", "EMAIL C100"}));
-    EXPECT_EQ(exportado.filas, (Filas{{"GLA", "García López Ana", "Matemáticas", "", "101", "01/09/2015", ""},
-                                      {"PE", "Pérez  Eva", "Inglés", "", "103", "", ""}}));
+    EXPECT_EQ(exportado.filas, (Filas{{"AGL", "Ana García López", "Matemáticas", "", "101", "01/09/2015", ""},
+                                      {"EP", "Eva  Pérez", "Inglés", "", "103", "", ""}}));
 }
 
 TEST(ExportarProfesores, LasAbreviaturasSonUnicasSinDistinguirMayusculas)
 {
     const Exportado exportado = Exportar(
-        {RegistroXml({"1", "", "", "García", "López", "Ana"}), RegistroXml({"2", "", "", "Gómez", "Luna", "Alba"}),
-         RegistroXml({"2", "", "", "Gil", "Lara", "Aurora"}), RegistroXml({"4", "", "", "gil", "lara", "aurora"}),
+        {RegistroXml({"1", "", "", "Gema", "López", "Alba"}), RegistroXml({"2", "", "", "Gala", "Luna", "Arias"}),
+         RegistroXml({"2", "", "", "Gael", "Lara", "Alba"}), RegistroXml({"4", "", "", "gael", "lara", "alba"}),
          RegistroXml({"5", "", "", "Ángel", "Ñoño", "Éter"}), RegistroXml({"6", "", "", "ángel", "ñoño", "éter"}),
          RegistroXml({"7", "", "Sin nombre"}), RegistroXml({"8", "", "Sin nombre"})});
     EXPECT_EQ(Columna(exportado.filas, 0),

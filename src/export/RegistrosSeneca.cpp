@@ -1,0 +1,70 @@
+#include "export/RegistrosSeneca.h"
+
+#include "text/Texto.h"
+
+#include <algorithm>
+
+namespace {
+
+// The academic year stands in the first section groups themselves, not in records.
+constexpr std::size_t kGruposConAnno = 2;
+// A record is named in the report by its first values only.
+constexpr std::size_t kDatosDescritos = 3;
+
+} // namespace
+
+std::vector<NodoXml> GruposAnnoAcademico(const DocumentoXml& doc)
+{
+    const std::vector<NodoXml> secciones = doc.secciones();
+    std::vector<NodoXml> grupos;
+    for (std::size_t i = 0; i < secciones.size() && i < kGruposConAnno; ++i)
+        if (secciones[i].numDatos() >= kDatosMinimos) grupos.push_back(secciones[i]);
+    return grupos;
+}
+
+RegistroSeneca::RegistroSeneca(std::string_view seccion, std::size_t numero, NodoXml nodo)
+    : seccion_(seccion), numero_(numero), nodo_(nodo)
+{
+}
+
+std::string RegistroSeneca::descripcion() const
+{
+    std::string texto = "sección " + std::string(seccion_) + ", registro nº " + std::to_string(numero_) + " (";
+    for (std::size_t i = 1; i <= std::min(kDatosDescritos, nodo_.numDatos()); ++i)
+        texto += (i > 1 ? ", «" : "«") + AnsiAUtf8(nodo_.valor(i)) + "»";
+    return texto + ")";
+}
+
+std::vector<RegistroSeneca> RegistrosDeSeccion(const DocumentoXml& doc, std::string_view seccion)
+{
+    const std::vector<NodoXml> nodos = doc.registros(seccion);
+    std::vector<RegistroSeneca> registros;
+    registros.reserve(nodos.size());
+    for (std::size_t i = 0; i < nodos.size(); ++i)
+        registros.emplace_back(seccion, i + 1, nodos[i]);
+    return registros;
+}
+
+RegistrosCompletos::RegistrosCompletos(ContextoExportacion& ctx, std::string_view seccion)
+    : informe_(ctx.informe), registros_(RegistrosDeSeccion(ctx.docSeneca, seccion))
+{
+}
+
+RegistrosCompletos::Iterador::Iterador(RegistrosCompletos& registros) : registros_(&registros)
+{
+    pasarIncompletos();
+}
+
+RegistrosCompletos::Iterador& RegistrosCompletos::Iterador::operator++()
+{
+    ++posicion_;
+    pasarIncompletos();
+    return *this;
+}
+
+void RegistrosCompletos::Iterador::pasarIncompletos()
+{
+    const std::vector<RegistroSeneca>& todos = registros_->registros_;
+    for (; posicion_ < todos.size() && !todos[posicion_].completo(); ++posicion_)
+        registros_->informe_.anotar(Incidencia::RegistroIncompleto, todos[posicion_].descripcion());
+}

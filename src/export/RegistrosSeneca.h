@@ -1,0 +1,81 @@
+#pragma once
+#include "export/Exportacion.h"
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the steps meet the records of the Séneca file: numbered within their section, so that the report
+// can name each one, and passed over when they hold fewer than two values.
+
+// The steps read a record, or a section group's own values, only when it holds at least two values.
+inline constexpr std::size_t kDatosMinimos = 2;
+
+// Positions of the values (from 1) that more than one step reads.
+
+// The academic year, as the own values of one of the first two section groups.
+enum DatoAnno : std::size_t { kAnno = 1, kPrimerDia, kUltimoDia };
+// A time frame (section JORNADAS_ESCOLARES).
+enum DatoJornada : std::size_t { kCodigoMarco = 1, kNombreMarco, kInicioMarco, kFinMarco };
+// A time slot (section TRAMOS_HORARIOS), minutes after midnight.
+enum DatoTramo : std::size_t { kCodigoTramo = 1, kNombreTramo, kInicioTramo, kFinTramo, kMarcoDelTramo };
+
+// The first two section groups of the file that hold the academic year, in document order.
+std::vector<NodoXml> GruposAnnoAcademico(const DocumentoXml& doc);
+
+// A record of a section, with its number among all the records of that section (from 1). The section's
+// name is the caller's text, which outlives the record.
+class RegistroSeneca {
+public:
+    RegistroSeneca(std::string_view seccion, std::size_t numero, NodoXml nodo);
+
+    const NodoXml& nodo() const { return nodo_; }
+    std::size_t numero() const { return numero_; }
+    std::string valor(std::size_t posicion) const { return nodo_.valor(posicion); }
+    bool completo() const { return nodo_.numDatos() >= kDatosMinimos; }
+    // "sección S, registro nº N («v1», «v2», «v3»)" (UTF-8), for the transfer report.
+    std::string descripcion() const;
+
+private:
+    std::string_view seccion_;
+    std::size_t numero_;
+    NodoXml nodo_;
+};
+
+// Every record of a section, in document order.
+std::vector<RegistroSeneca> RegistrosDeSeccion(const DocumentoXml& doc, std::string_view seccion);
+
+// The complete records of a section of the Séneca file, in document order, walked once by a range for.
+// Each record the walk passes over is noted in the report as incomplete when the walk reaches it, so the
+// notes keep the order in which the step meets its records.
+class RegistrosCompletos {
+public:
+    RegistrosCompletos(ContextoExportacion& ctx, std::string_view seccion);
+
+    class Iterador {
+    public:
+        using value_type = RegistroSeneca;
+        using difference_type = std::ptrdiff_t;
+
+        const RegistroSeneca& operator*() const { return registros_->registros_[posicion_]; }
+        Iterador& operator++();
+        bool operator==(std::default_sentinel_t) const { return posicion_ == registros_->registros_.size(); }
+
+    private:
+        friend class RegistrosCompletos;
+        explicit Iterador(RegistrosCompletos& registros);
+        void pasarIncompletos();
+
+        RegistrosCompletos* registros_;
+        std::size_t posicion_ = 0;
+    };
+
+    Iterador begin() { return Iterador(*this); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    Informe& informe_;
+    std::vector<RegistroSeneca> registros_;
+};
