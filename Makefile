@@ -9,8 +9,9 @@ FUZZ_SECONDS ?= 60
 deps:
 	@./scripts/install-deps
 
+# A warning fails this build (the one make test and CI use), so none can creep in; make demo only shows them.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The fuzz smoke run (a few seconds per target) needs clang and libFuzzer; without them it says so and passes.

@@ -68,7 +68,7 @@ struct Claves {
 // The subjects shared by courses of the same year come first; the rest are each course's own projects.
 std::string NombreMateria(int curso, int materia)
 {
-    const std::string base = kMaterias[materia % std::size(kMaterias)];
+    const std::string base = kMaterias[static_cast<std::size_t>(materia) % std::size(kMaterias)];
     if (materia < kMateriasCargadas) return base + " " + std::to_string(curso % 4 + 1);
     return "Proyecto de " + base + " " + std::to_string(curso * kMateriasPorCurso + materia);
 }
