@@ -11,7 +11,6 @@
 
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -325,14 +324,3 @@ void SueloImportar(const fs::path& carpeta)
     if (escritos < 0) throw Error("libxml2 no pudo escribir " + (carpeta / "suelo.xml").string());
 }
 
-CarpetaBench::CarpetaBench()
-    : ruta_(fs::temp_directory_path() / ("tzp-bench-" + std::to_string(std::random_device{}())))
-{
-    fs::create_directories(ruta_);
-}
-
-CarpetaBench::~CarpetaBench()
-{
-    std::error_code ignorado;
-    fs::remove_all(ruta_, ignorado);
-}

@@ -3,6 +3,7 @@
 // 15 course offers with 50 units, 1,500 MATERIAS records, about 1,000 planning loads and, once the
 // timetable is placed, about 2,800 SOLUC cells; scale n has n times as much of everything (offers,
 // units, teachers, subjects, loads, cells) over the same two time frames of 7 slots.
+#include "apoyo/CarpetaTemporal.h"
 #include "comun/Interaccion.h"
 
 #include <filesystem>
@@ -41,15 +42,3 @@ long EscribirSoluc(const std::filesystem::path& carpeta);
 void SueloExportar(const std::filesystem::path& carpeta);
 void SueloImportar(const std::filesystem::path& carpeta);
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class CarpetaBench {
-public:
-    CarpetaBench();
-    ~CarpetaBench();
-    CarpetaBench(const CarpetaBench&) = delete;
-    CarpetaBench& operator=(const CarpetaBench&) = delete;
-    const std::filesystem::path& ruta() const { return ruta_; }
-
-private:
-    std::filesystem::path ruta_;
-};

@@ -162,7 +162,7 @@ int Comparar(const std::vector<int>& escalas, int repeticiones)
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::map<int, std::pair<double, double>> tiempos;
     for (const int escala : escalas) {
-        const CarpetaBench carpeta;
+        const CarpetaTemporal carpeta;
         GenerarCentro(carpeta.ruta(), escala);
         const double entradas =
             Mb(fs::file_size(RutaSeneca(carpeta.ruta())) + fs::file_size(RutaPlanificacion(carpeta.ruta())));

@@ -37,7 +37,7 @@ bool Traspasar(benchmark::State& estado, const fs::path& carpeta, Sentido sentid
 // Items: the records of both exchange files.
 void Exportacion(benchmark::State& estado)
 {
-    const CarpetaBench carpeta;
+    const CarpetaTemporal carpeta;
     const long registros = GenerarCentro(carpeta.ruta(), static_cast<int>(estado.range(0)));
     for (auto _ : estado)
         if (!Traspasar(estado, carpeta.ruta(), Sentido::Exportar)) break;
@@ -47,7 +47,7 @@ BENCHMARK(Exportacion)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void SueloExportacion(benchmark::State& estado)
 {
-    const CarpetaBench carpeta;
+    const CarpetaTemporal carpeta;
     GenerarCentro(carpeta.ruta(), static_cast<int>(estado.range(0)));
     for (auto _ : estado)
         SueloExportar(carpeta.ruta());
@@ -57,7 +57,7 @@ BENCHMARK(SueloExportacion)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMilliseco
 // Items: the cells of the computed timetable.
 void Importacion(benchmark::State& estado)
 {
-    const CarpetaBench carpeta;
+    const CarpetaTemporal carpeta;
     GenerarCentro(carpeta.ruta(), static_cast<int>(estado.range(0)));
     if (!Traspasar(estado, carpeta.ruta(), Sentido::Exportar)) return;
     long celdas = 0;
@@ -74,7 +74,7 @@ BENCHMARK(Importacion)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void SueloImportacion(benchmark::State& estado)
 {
-    const CarpetaBench carpeta;
+    const CarpetaTemporal carpeta;
     GenerarCentro(carpeta.ruta(), static_cast<int>(estado.range(0)));
     if (!Traspasar(estado, carpeta.ruta(), Sentido::Exportar)) return;
     try {

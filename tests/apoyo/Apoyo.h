@@ -1,4 +1,5 @@
 #pragma once
+#include "apoyo/CarpetaTemporal.h"
 #include "comun/Interaccion.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
@@ -12,20 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class CarpetaTemporal {
-public:
-    CarpetaTemporal();
-    ~CarpetaTemporal();
-    CarpetaTemporal(const CarpetaTemporal&) = delete;
-    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
-    const std::filesystem::path& ruta() const { return ruta_; }
-    std::filesystem::path operator/(const std::string& nombre) const { return ruta_ / nombre; }
-
-private:
-    std::filesystem::path ruta_;
-};
 
 // One row of a table, its fields as texts in field order, and a list of rows.
 using Fila = std::vector<std::string>;
