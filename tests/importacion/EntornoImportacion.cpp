@@ -24,22 +24,17 @@ Fila FilaAsigt::textos() const
             sesiones, nconex, clave, clavecurso, clavegrupo, ctarea, corigen, nivconpagleg};
 }
 
+// clang-format off
 const std::vector<FilaSoluc> kFilasSoluc{
     {.prof = "AAA", .dia = 1, .hora = 1, .marco = "0", .asig = "MAT", .codgrupo = "1A", .aula = " A1"},
     {.prof = "AAA", .dia = 1, .hora = 2, .marco = "0", .asig = "#G", .tarea = "#G1"},
     {.prof = "AAA", .dia = 0, .hora = 3, .marco = "0", .asig = "MAT", .codgrupo = "1A"},
-    {.prof = "B'C",
-     .dia = 2,
-     .hora = 1,
-     .marco = "0",
-     .asig = "LEN",
-     .tarea = "#12",
-     .codgrupo = "1A",
-     .aula = "   "},
+    {.prof = "B'C", .dia = 2, .hora = 1, .marco = "0", .asig = "LEN", .tarea = "#12", .codgrupo = "1A", .aula = "   "},
     {.prof = "AAA", .dia = 1, .hora = 10, .marco = "1x", .asig = "HIS", .codgrupo = "1A"},
     {.prof = "aaa", .dia = 1, .hora = 1, .marco = "0", .asig = "MAT", .codgrupo = "1A"},
     {.prof = "AAA", .dia = 2, .hora = 5, .marco = "0", .asig = "MAT", .codgrupo = "1A"},
     {.prof = "AAA", .dia = 1, .hora = 1, .asig = "#G", .tarea = "##1"}};
+// clang-format on
 
 // MARCO wider than one character, as a timetable product may write it: only its first character counts.
 const std::vector<Campo> kCamposSoluc{
@@ -78,64 +73,19 @@ EntornoImportacion::EntornoImportacion()
         {{"MAT", "", "Matemáticas", "", "F"}, {"HIS", "", "Historia", "7", "F"}, {"LEN", "", "Lengua", "", "F"}});
     tabla("ASIGNOMT2", CamposAsignomt2(),
           {{"HIS", "", "Historia", "H200", "OFG", "", "F"}, {"LEN", "", "Lengua", "L300", "OTRA", "", "F"}});
-    asignaciones({{.casig = "MAT",
-                   .cprof = "AAA",
-                   .cgrup = "1A",
-                   .horas = "4",
-                   .sesiones = "1111",
-                   .clave = "M100",
-                   .clavecurso = "OF1",
-                   .clavegrupo = "U1",
-                   .ctarea = "1",
-                   .corigen = "CONC",
-                   .nivconpagleg = "4"},
-                  {.casig = "HIS",
-                   .cprof = "AAA",
-                   .cgrup = "1A",
-                   .horas = "2",
-                   .sesiones = "11",
-                   .clavegrupo = "U1",
-                   .ctarea = "1"}});
-    tramos({{.diho = "11",
-             .coddiho = "T1",
-             .dia = "1",
-             .hora = "1",
-             .textohor = "Primera",
-             .horadesde = "08:30",
-             .horahasta = "09:25",
-             .minutos = "55",
-             .marco = "0",
-             .marcoxml = "J1"},
-            {.diho = "12",
-             .coddiho = "T2",
-             .dia = "1",
-             .hora = "2",
-             .textohor = "Segunda",
-             .horadesde = "09:25",
-             .horahasta = "10:20",
-             .minutos = "55",
-             .marco = "0",
-             .marcoxml = "J1"},
-            {.diho = "21",
-             .coddiho = "T1",
-             .dia = "2",
-             .hora = "1",
-             .textohor = "Primera",
-             .horadesde = "08:30",
-             .horahasta = "09:25",
-             .minutos = "55",
-             .marco = "0",
-             .marcoxml = "J1"},
-            {.diho = "110",
-             .coddiho = "T10",
-             .dia = "1",
-             .hora = "10",
-             .textohor = "Tarde",
-             .horadesde = "15:00",
-             .horahasta = "16:00",
-             .minutos = "60",
-             .marco = "1",
-             .marcoxml = "J2"}});
+    // One row a line, so that each table reads as one.
+    // clang-format off
+    asignaciones({
+        {.casig = "MAT", .cprof = "AAA", .cgrup = "1A", .horas = "4", .sesiones = "1111", .clave = "M100", .clavecurso = "OF1", .clavegrupo = "U1", .ctarea = "1", .corigen = "CONC", .nivconpagleg = "4"},
+        {.casig = "HIS", .cprof = "AAA", .cgrup = "1A", .horas = "2", .sesiones = "11", .clavegrupo = "U1", .ctarea = "1"}
+    });
+    tramos({
+        {.diho = "11", .coddiho = "T1", .dia = "1", .hora = "1", .textohor = "Primera", .horadesde = "08:30", .horahasta = "09:25", .minutos = "55", .marco = "0", .marcoxml = "J1"},
+        {.diho = "12", .coddiho = "T2", .dia = "1", .hora = "2", .textohor = "Segunda", .horadesde = "09:25", .horahasta = "10:20", .minutos = "55", .marco = "0", .marcoxml = "J1"},
+        {.diho = "21", .coddiho = "T1", .dia = "2", .hora = "1", .textohor = "Primera", .horadesde = "08:30", .horahasta = "09:25", .minutos = "55", .marco = "0", .marcoxml = "J1"},
+        {.diho = "110", .coddiho = "T10", .dia = "1", .hora = "10", .textohor = "Tarde", .horadesde = "15:00", .horahasta = "16:00", .minutos = "60", .marco = "1", .marcoxml = "J2"}
+    });
+    // clang-format on
     solucion(kFilasSoluc);
     seneca = carpeta / "seneca" / "centro.xml";
     fs::create_directories(seneca.parent_path());
