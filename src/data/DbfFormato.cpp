@@ -28,22 +28,25 @@ constexpr std::size_t kMaxNombreNivel7 = 31;
 constexpr std::size_t kMaxAnchoCaracter = 254;
 constexpr std::int64_t kMaxEntero = 2147483647; // the lowest 32-bit value would read back as empty
 
+// One byte of a little- or big-endian number, already widened so that shifting it stays unsigned.
+std::uint32_t Octeto(const char* p, std::size_t i)
+{
+    return reinterpret_cast<const unsigned char*>(p)[i];
+}
+
 std::uint32_t Le16(const char* p)
 {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return b[0] | (b[1] << 8);
+    return Octeto(p, 0) | (Octeto(p, 1) << 8);
 }
 
 std::uint32_t Le32(const char* p)
 {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    return Octeto(p, 0) | (Octeto(p, 1) << 8) | (Octeto(p, 2) << 16) | (Octeto(p, 3) << 24);
 }
 
 std::uint32_t Be32(const char* p)
 {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return (static_cast<std::uint32_t>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
+    return (Octeto(p, 0) << 24) | (Octeto(p, 1) << 16) | (Octeto(p, 2) << 8) | Octeto(p, 3);
 }
 
 std::uint64_t Le64(const char* p)

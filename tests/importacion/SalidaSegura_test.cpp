@@ -24,8 +24,8 @@ TEST(SalidaImportacion, NoLlevaElTipoDeDocumentoDelFicheroDeSeneca)
 {
     const char* tipos[] = {
         "<!DOCTYPE SERVICIO SYSTEM \"file:///etc/passwd\">\n",
-        "<!DOCTYPE SERVICIO [<!ATTLIST SERVICIO origen CDATA \"fijado\">"
-        "<!ATTLIST grupo_datos extra CDATA \"sobrante\"><!ELEMENT SERVICIO ANY>]>\n",
+        ("<!DOCTYPE SERVICIO [<!ATTLIST SERVICIO origen CDATA \"fijado\">"
+         "<!ATTLIST grupo_datos extra CDATA \"sobrante\"><!ELEMENT SERVICIO ANY>]>\n"),
         "<!DOCTYPE SERVICIO PUBLIC \"-//Junta//Seneca//ES\" \"http://ejemplo.invalid/seneca.dtd\">",
     };
     for (const char* tipo : tipos) {
