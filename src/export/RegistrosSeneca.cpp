@@ -3,6 +3,7 @@
 #include "text/Texto.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,26 +46,14 @@ std::vector<RegistroSeneca> RegistrosDeSeccion(const DocumentoXml& doc, std::str
     return registros;
 }
 
-RegistrosCompletos::RegistrosCompletos(ContextoExportacion& ctx, std::string_view seccion)
-    : informe_(ctx.informe), registros_(RegistrosDeSeccion(ctx.docSeneca, seccion))
+std::vector<RegistroSeneca> RegistrosCompletos(ContextoExportacion& ctx, std::string_view seccion)
 {
-}
-
-RegistrosCompletos::Iterador::Iterador(RegistrosCompletos& registros) : registros_(&registros)
-{
-    pasarIncompletos();
-}
-
-RegistrosCompletos::Iterador& RegistrosCompletos::Iterador::operator++()
-{
-    ++posicion_;
-    pasarIncompletos();
-    return *this;
-}
-
-void RegistrosCompletos::Iterador::pasarIncompletos()
-{
-    const std::vector<RegistroSeneca>& todos = registros_->registros_;
-    for (; posicion_ < todos.size() && !todos[posicion_].completo(); ++posicion_)
-        registros_->informe_.anotar(Incidencia::RegistroIncompleto, todos[posicion_].descripcion());
+    std::vector<RegistroSeneca> completos;
+    for (RegistroSeneca& registro : RegistrosDeSeccion(ctx.docSeneca, seccion)) {
+        if (registro.completo())
+            completos.push_back(std::move(registro));
+        else
+            ctx.informe.anotar(Incidencia::RegistroIncompleto, registro.descripcion());
+    }
+    return completos;
 }

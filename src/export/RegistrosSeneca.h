@@ -2,7 +2,6 @@
 #include "export/Exportacion.h"
 
 #include <cstddef>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,35 +46,6 @@ private:
 // Every record of a section, in document order.
 std::vector<RegistroSeneca> RegistrosDeSeccion(const DocumentoXml& doc, std::string_view seccion);
 
-// The complete records of a section of the Séneca file, in document order, walked once by a range for.
-// Each record the walk passes over is noted in the report as incomplete when the walk reaches it, so the
-// notes keep the order in which the step meets its records.
-class RegistrosCompletos {
-public:
-    RegistrosCompletos(ContextoExportacion& ctx, std::string_view seccion);
-
-    class Iterador {
-    public:
-        using value_type = RegistroSeneca;
-        using difference_type = std::ptrdiff_t;
-
-        const RegistroSeneca& operator*() const { return registros_->registros_[posicion_]; }
-        Iterador& operator++();
-        bool operator==(std::default_sentinel_t) const { return posicion_ == registros_->registros_.size(); }
-
-    private:
-        friend class RegistrosCompletos;
-        explicit Iterador(RegistrosCompletos& registros);
-        void pasarIncompletos();
-
-        RegistrosCompletos* registros_;
-        std::size_t posicion_ = 0;
-    };
-
-    Iterador begin() { return Iterador(*this); }
-    std::default_sentinel_t end() const { return {}; }
-
-private:
-    Informe& informe_;
-    std::vector<RegistroSeneca> registros_;
-};
+// The complete records of a section of the Séneca file, in document order; each short one is noted in
+// the report as incomplete.
+std::vector<RegistroSeneca> RegistrosCompletos(ContextoExportacion& ctx, std::string_view seccion);
