@@ -30,7 +30,8 @@ DocumentoXml CargarSeneca(const fs::path& fichero)
     }
 }
 
-// The academic year opens the first group of a Séneca export; a file without it is not one.
+// The academic year opens the first group of a Séneca export; a file without it is not one. It is read as
+// the export stores it in PERIODOS: blanks stripped, then its first four characters.
 std::string LeerAnno(const DocumentoXml& doc, const fs::path& fichero)
 {
     const NodoXml primero = doc.seleccionarUno("/SERVICIO/BLOQUE_DATOS").primerHijo();
@@ -38,7 +39,7 @@ std::string LeerAnno(const DocumentoXml& doc, const fs::path& fichero)
         throw Error("El fichero «" + RutaTexto(fichero) +
                     "» no tiene datos bajo /SERVICIO/BLOQUE_DATOS: no es el XML de SÉNECA de la recogida de "
                     "datos; no se ha escrito nada.");
-    return Izquierda(primero.texto(), 4);
+    return Izquierda(QuitaBlancos(primero.texto()), 4);
 }
 
 // The timetable is sent to Séneca against the year of the file, so it must be the year the tables were

@@ -91,14 +91,16 @@ TEST(Importacion, EsqueletoConservaLaDeclaracionYSustituyeLaRaiz)
     EXPECT_THAT(salida, Not(HasSubstr("EMPLEADOS")));
 }
 
-TEST(Importacion, AnnoSonLosCuatroPrimerosCaracteresDelPrimerGrupo)
+TEST(Importacion, AnnoSonLosCuatroPrimerosCaracteresDelPrimerGrupoSinBlancos)
 {
     struct Caso {
         std::string primerGrupo, anno;
     };
     const Caso casos[] = {
         {"<grupo_datos seq=\"X\"><dato>2025/2026</dato></grupo_datos>", "2025"},
-        {"<grupo_datos seq=\"X\"><dato> 20</dato></grupo_datos>", " 20"},
+        {"<grupo_datos seq=\"X\"><dato> 20</dato></grupo_datos>", "20"},
+        {"<grupo_datos seq=\"X\"><dato>  2026 </dato></grupo_datos>", "2026"},
+        {"<grupo_datos seq=\"X\"><dato>  2025/2026</dato></grupo_datos>", "2025"},
         {"<grupo_datos seq=\"X\"><dato>20</dato><dato>25</dato></grupo_datos>", "2025"},
         {"<grupo_datos seq=\"X\"/>", ""},
     };
