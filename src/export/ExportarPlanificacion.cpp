@@ -42,29 +42,41 @@ struct Origen {
 
 // One teaching load of the planning file, values as read; a value the record lacks is empty.
 struct Carga {
-    std::string materia, oferta, unidad, nivel, sesiones, origen, tarea;
-    // Checked before any row is touched, so that a faulty load leaves the tables as they were.
+    Origen origen;
+    std::string materia, oferta, unidad, nivel, sesiones, origenHora, tarea;
+    // The values a row takes from the load, filled by ComprobarValores.
     std::string horas, nivelEntero, sesionesFila;
     std::string donde; // for the transfer report (UTF-8)
 };
 
 Carga LeerCarga(const NodoXml& registro, const Origen& origen)
 {
-    Carga carga;
-    carga.materia = registro.valorSinQuitar(kMateria);
-    carga.oferta = registro.valorSinQuitar(kOferta);
-    carga.unidad = registro.valorSinQuitar(kUnidad);
-    carga.nivel = registro.valorSinQuitar(kNivel);
-    carga.sesiones = registro.valorSinQuitar(kSesiones);
-    carga.origen = registro.valorSinQuitar(kOrigen);
-    carga.tarea = registro.valorSinQuitar(kTarea);
+    Carga carga{origen,
+                registro.valorSinQuitar(kMateria),
+                registro.valorSinQuitar(kOferta),
+                registro.valorSinQuitar(kUnidad),
+                registro.valorSinQuitar(kNivel),
+                registro.valorSinQuitar(kSesiones),
+                registro.valorSinQuitar(kOrigen),
+                registro.valorSinQuitar(kTarea),
+                {},
+                {},
+                {},
+                {}};
     carga.donde = origen.seccion + ", carga nº " + std::to_string(origen.numRegistro) + " (materia «" +
                   AnsiAUtf8(carga.materia) + "», oferta «" + AnsiAUtf8(carga.oferta) + "», unidad «" +
                   AnsiAUtf8(carga.unidad) + "», tarea «" + AnsiAUtf8(carga.tarea) + "»)";
+    return carga;
+}
 
+// Converts the values a row takes from the load. Called only for a load that gives a row, before the row
+// is touched: a faulty load then leaves the tables as they were, and a load that is dropped is never
+// refused for values nobody would read.
+void ComprobarValores(Carga& carga)
+{
     // Each digit of the lesson pattern is one lesson's length in hours; a week has at least one hour.
     if (!std::all_of(carga.sesiones.begin(), carga.sesiones.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        ErrorCarga(origen, "SESIONES", carga.sesiones, "tiene caracteres que no son cifras");
+        ErrorCarga(carga.origen, "SESIONES", carga.sesiones, "tiene caracteres que no son cifras");
     const std::string suma = SumaDigitos(carga.sesiones);
     carga.horas = suma == "0" ? "1" : suma;
     carga.sesionesFila = carga.sesiones.empty() ? "1" : carga.sesiones;
@@ -74,10 +86,9 @@ Carga LeerCarga(const NodoXml& registro, const Origen& origen)
         long long numero = 0;
         if (!LeerEnteroEstricto(nivel, numero) || numero < std::numeric_limits<std::int32_t>::min() ||
             numero > std::numeric_limits<std::int32_t>::max())
-            ErrorCarga(origen, "X_NIVCONPAGLEG", carga.nivel, "no es un número entero");
+            ErrorCarga(carga.origen, "X_NIVCONPAGLEG", carga.nivel, "no es un número entero");
         carga.nivelEntero = std::to_string(numero);
     }
-    return carga;
 }
 
 // The fields that every row a load reaches takes from it.
@@ -86,7 +97,7 @@ void FijarCarga(Tabla& asignaciones, const Carga& carga, const std::string& prof
     asignaciones.fijar("CPROF", profesor);
     asignaciones.fijar("HORAS", carga.horas);
     asignaciones.fijar("SESIONES", carga.sesionesFila);
-    asignaciones.fijar("CORIGEN", carga.origen);
+    asignaciones.fijar("CORIGEN", carga.origenHora);
     asignaciones.fijar("CTAREA", carga.tarea);
     asignaciones.fijar("X_NIVCONPAGLEG", carga.nivelEntero);
 }
@@ -142,6 +153,7 @@ private:
 
         if (materias_.localizar("MATERIA;OFERTAMATRI", {carga.materia, carga.oferta})) {
             const std::string codigo = materias_.texto("COD");
+            ComprobarValores(carga);
             if (asignaciones_.localizar("CASIG;CPROF;CLAVE;CLAVECURSO;CLAVEGRUPO",
                                         {codigo, "", carga.materia, carga.oferta, carga.unidad})) {
                 asignaciones_.editar();
@@ -153,14 +165,16 @@ private:
             return;
         }
 
-        if (!carga.tarea.empty() && carga.tarea != kTareaLectiva && asignaturas_.localizar("COD", {carga.tarea}))
+        if (!carga.tarea.empty() && carga.tarea != kTareaLectiva && asignaturas_.localizar("COD", {carga.tarea})) {
+            ComprobarValores(carga);
             agregar(carga.tarea, carga.tarea, carga, profesor, false);
-        else
+        } else {
             ctx_.informe.anotar(Incidencia::CargaSinFila,
                                 carga.donde + (carga.tarea.empty() || carga.tarea == kTareaLectiva
                                                    ? ": su materia con su oferta no está en ASIGNOMT2"
                                                    : ": ni su materia con su oferta está en ASIGNOMT2 ni su tarea "
                                                      "es una actividad de ASIGNOMT"));
+        }
     }
 
     void agregar(const std::string& codigo, const std::string& clave, const Carga& carga,

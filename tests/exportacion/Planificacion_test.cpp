@@ -59,11 +59,13 @@ struct Entorno {
         CrearTablaPrueba(carpeta, "ASIGT", CamposAsigt(), {preparadaA, preparadaB});
     }
 
-    void exportar(const std::string& secciones)
+    // The incidents the step noted.
+    Informe exportar(const std::string& secciones)
     {
         entorno.cargarPlanificacion(secciones);
         ContextoExportacion ctx = entorno.contexto();
         ExportarPlanificacion(ctx);
+        return ctx.informe;
     }
     Filas asignaciones() const { return FilasTabla(entorno.carpeta.ruta(), "ASIGT"); }
     std::vector<std::string> correos() const { return Columna(FilasTabla(entorno.carpeta.ruta(), "PROFT"), 6); }
@@ -189,6 +191,8 @@ TEST(ExportarPlanificacion, UnPatronOUnNivelMalosDetienenElPaso)
         {Carga("M7", "O1", "U1", "1a1"), "SESIONES", "«1a1»"},
         {Carga("M7", "O1", "U1", "1 1"), "SESIONES", "«1 1»"},
         {Carga("M7", "O1", "U1", "11", "1", "5b"), "X_NIVCONPAGLEG", "«5b»"},
+        {Carga("", "", "", "1a", "20"), "SESIONES", "«1a»"},
+        {Carga("", "", "", "1", "20", "3a"), "X_NIVCONPAGLEG", "«3a»"},
     };
     for (const Caso& caso : casos) {
         Entorno e;
@@ -198,6 +202,21 @@ TEST(ExportarPlanificacion, UnPatronOUnNivelMalosDetienenElPaso)
                     AllOf(HasSubstr("sección PROFESOR_1"), HasSubstr("nº 2"), HasSubstr(caso.campo),
                           HasSubstr(caso.valor)));
         EXPECT_EQ(e.asignaciones(), (Filas{preparadaA, preparadaB})) << caso.valor;
+    }
+}
+
+TEST(ExportarPlanificacion, UnaCargaQueNoDaFilaSeDescartaAunqueSuPatronOSuNivelSeanMalos)
+{
+    const std::vector<std::string> cargas = {
+        Carga("M9", "O1", "U1", "11", "1", "3a"),
+        Carga("M9", "O1", "U1", "1a"),
+        Carga("M9", "O1", "U1", "1 1", "77", "x"),
+    };
+    for (const std::string& carga : cargas) {
+        Entorno e;
+        const Informe informe = e.exportar(Profesor("PROFESOR_1", "E1", {carga}));
+        EXPECT_EQ(e.asignaciones(), (Filas{preparadaA, preparadaB})) << carga;
+        EXPECT_EQ(informe.cuenta(Incidencia::CargaSinFila), 1u) << carga;
     }
 }
 
