@@ -74,6 +74,7 @@ void ControlCursos::FormShow()
         filas_.push_back({cursosT_->texto("CLAVE"), cursosT_->texto("ESTUD"), cursosT_->texto("NIVEL"),
                           cursosT_->texto("CURSO")});
 
+    // Declining starts the dialog blank; the saved levels stay, as they are the user's own work.
     if (Tabla::existe(carpeta_, kCursosT2)) {
         if (interaccion_.preguntar(TextosCursos::kTituloRecuperacion, TextosCursos::kTextoRecuperacion)) {
             Tabla cursosT2 = Tabla::abrir(carpeta_, kCursosT2, Acceso::Compartido);
@@ -84,8 +85,6 @@ void ControlCursos::FormShow()
                 guardarEnCursos(i);
             }
             cursosT2.cerrar();
-        } else {
-            Tabla::borrar(carpeta_, kCursosT2);
         }
     }
     salidaForzadaVisible_ = dialogoRepetido_;

@@ -43,8 +43,8 @@ public:
     ControlCursos(std::filesystem::path carpeta, Interaccion& interaccion, bool dialogoRepetido);
 
     // FormShow: opens CURSOST; when CURSOST2.DBF exists asks (OK/Cancel) whether to recover the
-    // earlier levels: OK copies them in, Cancel deletes CURSOST2.DBF. Shows the forced exit when
-    // the dialog is a repeated one.
+    // earlier levels: OK copies them in, Cancel starts blank and leaves CURSOST2 as it is. Shows the forced exit
+    // when the dialog is a repeated one.
     void FormShow();
     // CursosTDBGridEnter: on a table without rows a new, blank row is started.
     void CursosTDBGridEnter();

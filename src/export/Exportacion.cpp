@@ -5,10 +5,12 @@
 #include "comun/FicheroElegido.h"
 #include "data/ClaseIntercambio.h"
 #include "data/EscrituraSegura.h"
+#include "data/Publicacion.h"
 #include "data/Tabla.h"
 #include "export/Cursos.h"
 #include "export/InformeExportacion.h"
 #include "export/RegistrosSeneca.h"
+#include "export/TablasProvisionales.h"
 #include "export/TablasTrabajo.h"
 
 #include <optional>
@@ -89,6 +91,7 @@ FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion
         return FinTraspaso::NoExisteArchivo;
 
     std::optional<CursorOcupado> cursor(std::in_place, interaccion);
+    CompletarPublicacion(carpeta);
     const DocumentoXml docSeneca = CargarIntercambio(sesion.ficheroSeneca);
     const DocumentoXml docPlanificacion = CargarIntercambio(sesion.ficheroPlanificacion);
     ComprobarSenecaYPlanificacion(docSeneca, docPlanificacion);
@@ -96,19 +99,26 @@ FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion
     CrearCarpetaTrabajo(carpeta);
     LimpiarTemporales(carpeta);
 
-    ContextoExportacion ctx{carpeta, senematerias, sesion, interaccion, docSeneca, docPlanificacion};
-    ExportarPeriodos(ctx);
-    if (!ExportarCursos(ctx)) return FinTraspaso::SalidaForzada;
-    ExportarMaterias(ctx);
-    ExportarActividades(ctx);
-    ExportarProfesores(ctx);
-    ExportarAulas(ctx);
-    ExportarGrupos(ctx);
-    ExportarAsignaciones(ctx);
-    ExportarTramos(ctx);
-    ExportarCatalogos(ctx);
-    ExportarPlanificacion(ctx);
-    EscribirInformeExportacion(ctx);
+    const TablasProvisionales provisionales(carpeta);
+    try {
+        ContextoExportacion ctx{provisionales.carpeta(), carpeta, senematerias, sesion, interaccion, docSeneca,
+                                docPlanificacion};
+        ExportarPeriodos(ctx);
+        if (!ExportarCursos(ctx)) return FinTraspaso::SalidaForzada;
+        ExportarMaterias(ctx);
+        ExportarActividades(ctx);
+        ExportarProfesores(ctx);
+        ExportarAulas(ctx);
+        ExportarGrupos(ctx);
+        ExportarAsignaciones(ctx);
+        ExportarTramos(ctx);
+        ExportarCatalogos(ctx);
+        ExportarPlanificacion(ctx);
+        EscribirInformeExportacion(ctx);
+        provisionales.confirmar({kInformeExportacion});
+    } catch (const Error& error) {
+        throw Error(provisionales.enCarpetaTrabajo(error.what()));
+    }
     cursor.reset();
 
     sesion.resultadoTraspaso = 1;

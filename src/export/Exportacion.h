@@ -8,7 +8,8 @@
 
 // What every export step works with; one per run, so a second run starts afresh.
 struct ContextoExportacion {
-    std::filesystem::path carpeta;      // the working folder
+    std::filesystem::path carpeta;        // where the steps read and write the tables
+    std::filesystem::path carpetaTrabajo; // the working folder, where they are put when the run completes
     std::filesystem::path senematerias; // the reference subject table
     SesionTraspaso& sesion;
     Interaccion& interaccion;
@@ -20,7 +21,8 @@ struct ContextoExportacion {
 // The export run of the "exportar" button: asks for the two files, loads and checks both before any
 // table is touched, runs the steps in their fixed order and reports "Proceso finalizado".
 // Sets sesion.resultadoTraspaso (1 on completion; -1 for a missing file in integrated mode).
-// Throws Error when a step fails; the tables written before stay as written.
+// The tables are written apart and put in place together only when the run completes: a run that fails
+// (throwing Error) or is cancelled leaves every table as it was.
 FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion,
                                 const std::filesystem::path& carpeta, const std::filesystem::path& senematerias);
 

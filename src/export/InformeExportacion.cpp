@@ -46,7 +46,7 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
 {
     PaginaHtml pagina("Informe de la exportación hacia Quintara");
     pagina.parrafo("Exportación terminada el " + FechaHoraActual() +
-                   ". Carpeta de trabajo: " + RutaTexto(ctx.carpeta));
+                   ". Carpeta de trabajo: " + RutaTexto(ctx.carpetaTrabajo));
 
     pagina.encabezado("Ficheros");
     std::vector<std::vector<std::string>> ficheros = {
@@ -101,11 +101,10 @@ void EscribirInformeExportacion(ContextoExportacion& ctx)
         for (const char* tabla : {"PROFT", "ASIGNOMT", "GRUPOST", "ASIGT", "DIASHORAST"})
             filas += std::string(filas.empty() ? "" : ", ") + tabla + " " +
                      std::to_string(NumFilasTabla(ctx.carpeta, tabla));
-        const fs::path ruta = ctx.carpeta / kInformeExportacion;
-        EscribirHtml(ruta, Pagina(ctx, cursos));
+        EscribirHtml(ctx.carpeta / kInformeExportacion, Pagina(ctx, cursos));
         resumen.lineas = {"Filas escritas: " + filas,
                           "Incidencias: " + std::to_string(ctx.informe.notas().size())};
-        resumen.informe = ruta;
+        resumen.informe = ctx.carpetaTrabajo / kInformeExportacion;
     } catch (const Error& error) {
         resumen.lineas = {std::string("No se ha podido escribir el informe de la exportación: ") + error.what()};
     }

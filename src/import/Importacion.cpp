@@ -6,6 +6,7 @@
 #include "data/ClaseIntercambio.h"
 #include "data/DocumentoXml.h"
 #include "data/EscrituraSegura.h"
+#include "data/Publicacion.h"
 #include "data/Tabla.h"
 #include "import/ContextoImportacion.h"
 #include "import/ImportarNoRegulares.h"
@@ -74,6 +75,8 @@ void ComprobarSolucion(ContextoImportacion& ctx)
 // The import proper, under the busy cursor; false when PERIODOS is missing and nothing was written.
 bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInforme& resumen)
 {
+    // Tables that an interrupted export left half put in place are finished before any is read.
+    CompletarPublicacion(carpeta);
     if (!Tabla::existe(carpeta, "SOLUC"))
         throw Error(
             "No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +

@@ -160,8 +160,8 @@ void EntornoExportacion::cargarPlanificacion(const std::string& secciones)
 ContextoExportacion EntornoExportacion::contexto()
 {
     if (!seneca) cargarSeneca("");
-    return ContextoExportacion{carpeta.ruta(), senematerias, sesion,
-                               interaccion,    *seneca,      planificacion ? *planificacion : *seneca};
+    return ContextoExportacion{carpeta.ruta(), carpeta.ruta(), senematerias, sesion, interaccion, *seneca,
+                               planificacion ? *planificacion : *seneca};
 }
 
 Filas EntornoExportacion::exportar(const std::string& secciones,

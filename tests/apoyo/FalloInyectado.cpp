@@ -19,6 +19,7 @@ struct Estado {
     FalloInyectado::Llamada llamada;
     int error = 0;
     std::string nombre;
+    fs::path carpeta;
     int veces = 0;
 };
 std::optional<Estado> activo;
@@ -28,6 +29,7 @@ bool Afectado(FalloInyectado::Llamada llamada, const std::string& ruta)
 {
     if (!activo || activo->llamada != llamada) return false;
     if (fs::path(ruta).filename().string().rfind(activo->nombre, 0) != 0) return false;
+    if (!activo->carpeta.empty() && fs::path(ruta).parent_path() != activo->carpeta) return false;
     ++activo->veces;
     errno = activo->error;
     return true;
@@ -61,9 +63,9 @@ int Renombrar(const char* desde, const char* hasta)
 
 } // namespace
 
-FalloInyectado::FalloInyectado(Llamada llamada, int error, std::string nombre)
+FalloInyectado::FalloInyectado(Llamada llamada, int error, std::string nombre, fs::path carpeta)
 {
-    activo = Estado{llamada, error, std::move(nombre)};
+    activo = Estado{llamada, error, std::move(nombre), std::move(carpeta)};
     originales = Llamadas();
     Llamadas() = {&Escribir, &Sincronizar, &Renombrar};
 }

@@ -6,11 +6,12 @@
 #include <string>
 
 // While alive, one system call of the file writing fails with the given errno for the files whose
-// name begins with `nombre` (every file when it is empty): a full disk, a failing disk, a refused rename.
+// name begins with `nombre` (every file when it is empty) and, when `carpeta` is given, only in that
+// folder: a full disk, a failing disk, a refused rename.
 class FalloInyectado {
 public:
     enum class Llamada { Escribir, Sincronizar, Renombrar };
-    FalloInyectado(Llamada llamada, int error, std::string nombre = "");
+    FalloInyectado(Llamada llamada, int error, std::string nombre = "", std::filesystem::path carpeta = {});
     ~FalloInyectado();
     FalloInyectado(const FalloInyectado&) = delete;
     FalloInyectado& operator=(const FalloInyectado&) = delete;

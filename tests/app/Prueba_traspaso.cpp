@@ -412,11 +412,11 @@ void PruebaTraspaso::recuperacionYSalidaForzada()
                   "las incidencias se ven junto al mensaje");
         Contestador::aceptarMensaje("¡Atención! Falta algún Dato")(caja);
     };
-    // Second showing: recovery declined (CURSOST2 goes at once), forced exit offered until another
+    // Second showing: recovery declined (CURSOST2 stays, blank levels), forced exit offered until another
     // column is entered; OK refused again.
     auto segunda = [&programa](QWidget* dialogo) {
         EsperarActiva(dialogo);
-        Comprobar(!Tabla::existe(programa.escenario.trabajo, "CURSOST2"), "CURSOST2 borrada al cancelar");
+        Comprobar(Tabla::existe(programa.escenario.trabajo, "CURSOST2"), "CURSOST2 se conserva al cancelar");
         Comprobar(Visible(dialogo, "BitBtn2") && Visible(dialogo, "AvisoSalida") &&
                       !Visible(dialogo, "TextoIncidencia"),
                   "segunda vez: salida forzada a la vista, incidencias ocultas");
@@ -440,18 +440,19 @@ void PruebaTraspaso::recuperacionYSalidaForzada()
         .luego(Contestador::responder(kRecuperacion, kPreguntaRecuperacion, false))
         .luego(segunda)
         .luego(faltaDato)
+        .luego(Contestador::responder(kRecuperacion, kPreguntaRecuperacion, false))
         .luego(tercera);
     programa.boton("BExportar")->click();
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QTest::qWait(50);
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
-    // The forced exit ends the program: the window closed, nothing after the courses step written.
+    // The forced exit ends the program: the window closed.
     QVERIFY(!programa.ventana.isVisible());
     QCOMPARE(programa.ventana.sesion().resultadoTraspaso, 0);
-    QVERIFY(Tabla::existe(programa.escenario.trabajo, "CURSOST"));
-    QVERIFY(!Tabla::existe(programa.escenario.trabajo, "CURSOST2"));
+    // A run that does not complete puts no table in place and keeps the saved levels.
+    QVERIFY(!Tabla::existe(programa.escenario.trabajo, "CURSOST"));
     QVERIFY(!Tabla::existe(programa.escenario.trabajo, "GRUPOST"));
-    QCOMPARE(Columna(programa.escenario.trabajo, "CURSOST", "NIVEL"), (QStringList{"ESO", "ESO", ""}));
+    QCOMPARE(Columna(programa.escenario.trabajo, "CURSOST2", "NIVEL"), (QStringList{"ESO", "ESO", "OTR"}));
 }
 
 void PruebaTraspaso::errorYSegundaEjecucion()

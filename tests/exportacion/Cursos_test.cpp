@@ -160,23 +160,31 @@ TEST_F(ControlCursosEnCarpeta, LaRecuperacionCopiaLosNivelesAnterioresPorClave)
               (Filas{{"", "", "ESO", "1", "A", "Uno"}, {"", "", "", "", "B", "Dos"}}));
 }
 
-TEST_F(ControlCursosEnCarpeta, RechazarLaRecuperacionBorraEnSeguidaLosNivelesAnteriores)
+TEST_F(ControlCursosEnCarpeta, RechazarLaRecuperacionEmpiezaEnBlancoYConservaLosNivelesAnteriores)
 {
     CrearTabla(ruta(), "CURSOST", {{"", "", "", "", "A", "Uno"}});
-    CrearTabla(ruta(), "CURSOST2", {{"", "", "ESO", "1", "A", "Uno"}});
-    EscribirFichero(carpeta / "CURSOST2.MDX", "viejo");
+    CrearTabla(ruta(), "CURSOST2", {{"", "", "ESO", "1", "A", "Uno"}, {"", "", "BCT", "2", "Z", "Otro"}});
+    const std::string guardado = LeerFichero(carpeta / "CURSOST2.DBF");
     interaccion.respuestas = {false};
     ControlCursos cursos(ruta(), interaccion, true);
     cursos.FormShow();
-    EXPECT_FALSE(Tabla::existe(ruta(), "CURSOST2"));
-    EXPECT_FALSE(fs::exists(carpeta / "CURSOST2.MDX"));
+    EXPECT_EQ(LeerFichero(carpeta / "CURSOST2.DBF"), guardado);
     EXPECT_EQ(cursos.fila(0).nivel, "");
     EXPECT_TRUE(cursos.salidaForzadaVisible());
     cursos.BitBtn2Click();
     EXPECT_EQ(cursos.MarcaSalida(), "fuera");
     EXPECT_TRUE(cursos.salidaForzada());
     EXPECT_FALSE(cursos.FaltanDatos());
-    EXPECT_FALSE(Tabla::existe(ruta(), "CURSOST2"));
+    EXPECT_EQ(LeerFichero(carpeta / "CURSOST2.DBF"), guardado);
+
+    // Confirming afterwards updates the course given and keeps the others' levels.
+    interaccion.respuestas = {false};
+    ControlCursos otraVez(ruta(), interaccion, true);
+    otraVez.FormShow();
+    Rellenar(otraVez, 0, "BCT", "1");
+    otraVez.BitBtn1Click();
+    EXPECT_EQ(FilasTabla(ruta(), "CURSOST2"),
+              (Filas{{"", "", "BCT", "1", "A", "Uno"}, {"", "", "BCT", "2", "Z", "Otro"}}));
 }
 
 TEST_F(ControlCursosEnCarpeta, ConfirmarRechazaValoresEnBlancoOSoloDeControl)

@@ -73,8 +73,7 @@ TEST(Exportacion, LaSalidaForzadaParaAntesDeLasMaterias)
     EXPECT_EQ(e.usuario.vecesCursos, 2);
     EXPECT_TRUE(e.sesion.dialogoRepetido);
     EXPECT_EQ(e.sesion.resultadoTraspaso, 0);
-    EXPECT_TRUE(Tabla::existe(e.qtemp(), "CURSOST"));
-    EXPECT_FALSE(Tabla::existe(e.qtemp(), "ASIGNOMT"));
+    EXPECT_FALSE(Tabla::existe(e.qtemp(), "CURSOST")); // nothing is put in place
     EXPECT_FALSE(e.usuario.mostro("Proceso finalizado"));
 }
 

@@ -1,13 +1,20 @@
 #include "apoyo/Apoyo.h"
 #include "apoyo/FalloInyectado.h"
 #include "comun/Error.h"
+#include "data/Publicacion.h"
+#include "export/Cursos.h"
 #include "export/Exportacion.h"
+#include "export/InformeExportacion.h"
+#include "export/TablasTrabajo.h"
+#include "import/Importacion.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -25,7 +32,15 @@ std::string Fallo(EjecucionExportacion& e, const fs::path& centro)
     return MensajeDe([&] { e.exportar(centro); });
 }
 
-TEST(TablasSeguras, UnPasoQueNoPuedeEscribirDejaSuTablaYLasSiguientesComoEstaban)
+// Nothing of the run's provisional tables is left in the working folder.
+bool SinCarpetas(const fs::path& carpeta)
+{
+    for (const fs::directory_entry& entrada : fs::directory_iterator(carpeta))
+        if (entrada.is_directory()) return false;
+    return true;
+}
+
+TEST(TablasSeguras, UnPasoQueNoPuedeEscribirNoCambiaNingunaTabla)
 {
     for (std::size_t paso = 0; paso < kTablasPorPaso.size(); ++paso)
         for (const std::string& tabla : kTablasPorPaso[paso]) {
@@ -39,14 +54,55 @@ TEST(TablasSeguras, UnPasoQueNoPuedeEscribirDejaSuTablaYLasSiguientesComoEstaban
             }
             EXPECT_EQ(mensaje, "No se pudo guardar la tabla " + tabla + " (" +
                                    (e.qtemp() / (tabla + ".DBF")).string() + "): disco lleno");
-            const auto despues = BytesDe(e.qtemp());
-            EXPECT_EQ(despues.size(), antes.size()) << tabla << ": no queda ningún temporal";
-            EXPECT_EQ(despues.at(tabla + ".DBF"), antes.at(tabla + ".DBF")) << tabla;
-            for (std::size_t siguiente = paso + 1; siguiente < kTablasPorPaso.size(); ++siguiente)
-                for (const std::string& otra : kTablasPorPaso[siguiente])
-                    EXPECT_EQ(despues.at(otra + ".DBF"), antes.at(otra + ".DBF")) << tabla << " y luego " << otra;
+            EXPECT_EQ(BytesDe(e.qtemp()), antes) << tabla;
+            EXPECT_TRUE(SinCarpetas(e.qtemp())) << tabla;
             EXPECT_EQ(e.sesion.resultadoTraspaso, 1); // from the first run only
         }
+}
+
+// The tables of a working folder, without the report, whose date changes with every run.
+std::map<std::string, std::string> Tablas(const fs::path& carpeta)
+{
+    std::map<std::string, std::string> tablas = BytesDe(carpeta);
+    tablas.erase(kInformeExportacion);
+    return tablas;
+}
+
+TEST(TablasSeguras, UnaExportacionCortadaAlPonerLasTablasEnSuSitioSeTerminaAntesDeLeerlas)
+{
+    EjecucionExportacion completa;
+    ASSERT_EQ(completa.exportar(kCentroEjemplo), FinTraspaso::Completado);
+    for (const char* tabla : kTablasExportadas) {
+        SCOPED_TRACE(tabla);
+        EjecucionExportacion e;
+        {
+            // Cut while the tables are put in place: those before this one are there, the rest are not.
+            FalloInyectado fallo(FalloInyectado::Llamada::Renombrar, EIO, std::string(tabla) + ".DBF", e.qtemp());
+            EXPECT_THAT(Fallo(e, kCentroEjemplo), HasSubstr("la próxima vez que se exporte o importe"));
+            // Until they are all in place, an import reads none of them.
+            e.usuario.ficheros = {kCentroEjemplo / "seneca.xml"};
+            EXPECT_THAT(MensajeDe([&] { EjecutarImportacion(e.sesion, e.usuario, e.qtemp()); }),
+                        HasSubstr("a medio poner en su sitio"));
+        }
+        CompletarPublicacion(e.qtemp());
+        EXPECT_EQ(Tablas(e.qtemp()), Tablas(completa.qtemp()));
+        EXPECT_FALSE(fs::exists(e.qtemp() / kDiarioPublicacion));
+        EXPECT_TRUE(SinCarpetas(e.qtemp()));
+    }
+}
+
+TEST(TablasSeguras, LaSalidaForzadaNoCambiaNingunaTabla)
+{
+    EjecucionExportacion e;
+    ASSERT_EQ(e.exportar(kCentroDosMarcos), FinTraspaso::Completado);
+    const auto antes = BytesDe(e.qtemp());
+    e.usuario.alMostrarCursos = [](ControlCursos& cursos) {
+        cursos.FormShow();
+        cursos.BitBtn2Click();
+    };
+    EXPECT_EQ(e.exportar(kCentroEjemplo), FinTraspaso::SalidaForzada);
+    EXPECT_EQ(BytesDe(e.qtemp()), antes);
+    EXPECT_TRUE(SinCarpetas(e.qtemp()));
 }
 
 TEST(TablasSeguras, UnErrorDentroDeUnPasoNoCambiaSuTabla)

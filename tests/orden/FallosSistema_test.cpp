@@ -95,9 +95,9 @@ TEST(FallosSistema, UnaCarpetaDeTrabajoDeSoloLecturaNoPierdeNingunaTabla)
     ASSERT_EQ(Preparar(exportar), 0);
     const auto antes = Bytes(qtemp);
     SoloLectura(qtemp);
-    EXPECT_EQ(Transzentar(Exportar(qtemp)), "No se pudo guardar la tabla PERIODOS (" +
-                                                (qtemp / "PERIODOS.DBF").string() +
-                                                "): sin permiso de escritura\n|salida=1");
+    EXPECT_EQ(Transzentar(Exportar(qtemp)), "No se puede escribir en la carpeta de trabajo " + qtemp.string() +
+                                                ": sin permiso de escritura; no se ha tocado ninguna tabla.\n"
+                                                "|salida=1");
     EXPECT_EQ(Bytes(qtemp), antes);
 }
 

@@ -142,7 +142,7 @@ TEST(Orden, SinNivelesListaLosCursosYNoTocaLasTablasSiguientes)
     const Salida s = Transzentar(tmp, Exportar(tmp, kCentro, {"--no-recuperar"}));
     EXPECT_EQ(s.estado, 3);
     EXPECT_NE(s.errores.find("6003; 1º de Bachillerato (Ciencias y Tecnología)"), std::string::npos) << s.errores;
-    EXPECT_TRUE(fs::exists(tmp / "QTEMP" / "CURSOST.DBF"));
+    EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "CURSOST.DBF")); // a run that stops puts no table in place
     EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "ASIGNOMT.DBF"));
     EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "CURSOST2.DBF"));
 }

@@ -1,0 +1,111 @@
+#include "export/TablasProvisionales.h"
+
+#include "comun/Error.h"
+#include "comun/ErrorSistema.h"
+#include "data/DbfFichero.h"
+#include "data/Publicacion.h"
+#include "data/Tabla.h"
+#include "export/TablasTrabajo.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCarpetaProvisional = ".transzentar-exportacion";
+
+std::string Contenido(const fs::path& ruta)
+{
+    std::ifstream fichero(ruta, std::ios::binary);
+    return {std::istreambuf_iterator<char>(fichero), std::istreambuf_iterator<char>()};
+}
+
+void VaciarCarpeta(const fs::path& carpeta)
+{
+    std::error_code error;
+    for (fs::directory_iterator entrada(carpeta, error), fin; !error && entrada != fin; entrada.increment(error))
+        fs::remove_all(entrada->path(), error);
+}
+
+std::optional<fs::path> Primero(const std::vector<fs::path>& ficheros)
+{
+    if (ficheros.empty()) return std::nullopt;
+    return ficheros.front();
+}
+
+} // namespace
+
+TablasProvisionales::TablasProvisionales(fs::path carpetaTrabajo)
+    : trabajo_(std::move(carpetaTrabajo)), provisional_(trabajo_ / kCarpetaProvisional)
+{
+    std::error_code error;
+    fs::create_directory(provisional_, error);
+    if (error)
+        throw Error("No se puede escribir en la carpeta de trabajo " + trabajo_.string() + ": " +
+                    MotivoSistema(error, true) + "; no se ha tocado ninguna tabla.");
+    bloqueo_ = ::open(provisional_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (bloqueo_ < 0)
+        throw Error("No se pudo abrir la carpeta " + provisional_.string() + ": " + MotivoSistema(errno) + ".");
+    if (::flock(bloqueo_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(bloqueo_);
+        throw Error("Otra exportación está en curso en la carpeta de trabajo " + trabajo_.string() +
+                    ": espere a que termine y vuelva a intentarlo.");
+    }
+    VaciarCarpeta(provisional_);
+    for (const char* tabla : kTablasExportadas) {
+        const std::optional<fs::path> ruta = Primero(FicherosLlamados(trabajo_, std::string(tabla) + ".DBF"));
+        if (ruta && !fs::copy_file(*ruta, provisional_ / ruta->filename(), error))
+            throw Error("No se pudo copiar la tabla " + std::string(tabla) + " (" + ruta->string() +
+                        "): " + MotivoSistema(error) + "; no se ha tocado ninguna tabla.");
+    }
+}
+
+TablasProvisionales::~TablasProvisionales()
+{
+    // Once the journal is written, the new tables belong to it: whoever finishes it moves them.
+    std::error_code ignorado;
+    if (!fs::exists(trabajo_ / kDiarioPublicacion, ignorado)) fs::remove_all(provisional_, ignorado);
+    ::close(bloqueo_);
+}
+
+std::string TablasProvisionales::enCarpetaTrabajo(const std::string& mensaje) const
+{
+    const std::string provisional = (provisional_ / "").string(), trabajo = (trabajo_ / "").string();
+    std::string texto = mensaje;
+    for (std::size_t donde = 0; (donde = texto.find(provisional, donde)) != std::string::npos;
+         donde += trabajo.size())
+        texto.replace(donde, provisional.size(), trabajo);
+    return texto;
+}
+
+void TablasProvisionales::confirmar(const std::vector<std::string>& otrosFicheros) const
+{
+    Publicacion publicacion(trabajo_);
+    for (const char* tabla : kTablasExportadas) {
+        const std::string nombre(tabla);
+        const std::optional<fs::path> nueva = Primero(FicherosLlamados(provisional_, nombre + ".DBF"));
+        const std::vector<fs::path> viejas = FicherosLlamados(trabajo_, nombre + ".DBF");
+        if (!nueva && viejas.empty()) continue;
+        // A table the run left as it was keeps its file and its index.
+        if (nueva && !viejas.empty() && Contenido(*nueva) == Contenido(viejas.front())) continue;
+        Tabla::comprobarLibre(trabajo_, nombre);
+        if (nueva)
+            publicacion.mover(*nueva, viejas.empty() ? trabajo_ / nueva->filename() : viejas.front());
+        else
+            for (const fs::path& vieja : viejas)
+                publicacion.borrar(vieja);
+        for (const fs::path& indice : FicherosLlamados(trabajo_, nombre + ".MDX"))
+            publicacion.borrar(indice);
+    }
+    for (const std::string& fichero : otrosFicheros)
+        if (fs::exists(provisional_ / fichero)) publicacion.mover(provisional_ / fichero, trabajo_ / fichero);
+    publicacion.borrar(provisional_);
+    publicacion.confirmar();
+}
