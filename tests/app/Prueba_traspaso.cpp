@@ -176,9 +176,11 @@ private slots:
     void exportacionEscribeLasTablas();
     void ventanaDeCursos();
     void tecladoDeLaVentanaDeCursos();
+    void introPulsaElBotonConFoco();
     void ayudaDeLaVentanaDeCursos();
     void ventanaDeMarcos();
     void ayudaDeLaVentanaDeMarcos();
+    void tecladoDeLaVentanaDeMarcos();
     void importacionEscribeElHorario();
     void recuperacionYSalidaForzada();
     void errorYSegundaEjecucion();
@@ -274,6 +276,59 @@ void PruebaTraspaso::tecladoDeLaVentanaDeCursos()
     QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
 }
 
+void PruebaTraspaso::introPulsaElBotonConFoco()
+{
+    // Enter on the focused OK confirms as Space does: refused while a course lacks its level, accepted
+    // once every course has one. Enter on the forced exit ends the program.
+    auto pulsarOkConIntro = [](bool teclear) {
+        return [teclear](QWidget* dialogo) {
+            EsperarActiva(dialogo);
+            auto* rejilla = Hijo<QTableView>(dialogo, "CursosTDBGrid");
+            if (teclear) TeclearNiveles(rejilla);
+            rejilla->setFocus();
+            QTest::keyClick(rejilla, Qt::Key_Tab);
+            Comprobar(QApplication::focusWidget() == Hijo<QPushButton>(dialogo, "BitBtn1"), "Tab lleva a OK");
+            Intro();
+        };
+    };
+    const QString fallos = [&] {
+        Programa programa("centro-dos-marcos");
+        programa.ventana.show();
+        Contestador contestador;
+        AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
+            .luego(pulsarOkConIntro(false))
+            .luego(Contestador::aceptarMensaje("¡Atención! Falta algún Dato"))
+            .luego(pulsarOkConIntro(true))
+            .luego(ElegirPrimerMarco)
+            .luego(Contestador::finalizado({"Ver informe"}));
+        programa.boton("BExportar")->click();
+        if (!contestador.esperarFin()) return contestador.informe();
+        if (Columna(programa.escenario.trabajo, "CURSOST2", "NIVEL") != QStringList{"ESO", "ESO", "BCT"})
+            return QString("CURSOST2 no guarda los niveles confirmados con Intro");
+        return contestador.fallos().join("\n");
+    }();
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+
+    Programa programa("centro-dos-marcos");
+    programa.ventana.show();
+    Contestador contestador;
+    AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
+        .luego(pulsarOkConIntro(false))
+        .luego(Contestador::aceptarMensaje("¡Atención! Falta algún Dato"))
+        .luego([](QWidget* dialogo) {
+            EsperarActiva(dialogo);
+            auto* salida = Hijo<QPushButton>(dialogo, "BitBtn2");
+            salida->setFocus();
+            Comprobar(QApplication::focusWidget() == salida, "la salida forzada no tomó el foco");
+            Intro();
+        });
+    programa.boton("BExportar")->click();
+    QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
+    QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
+    QVERIFY(!programa.ventana.isVisible());
+    QVERIFY(!Tabla::existe(programa.escenario.trabajo, "GRUPOST"));
+}
+
 void PruebaTraspaso::ayudaDeLaVentanaDeCursos()
 {
     // F1 in the level dialog opens the help at this window's own section; back in the dialog, the
@@ -355,6 +410,62 @@ void PruebaTraspaso::ayudaDeLaVentanaDeMarcos()
     const QStringList marcosTramos = Columna(programa.escenario.trabajo, "DIASHORAST", "MARCO");
     QVERIFY(!marcosTramos.isEmpty());
     QCOMPARE(marcosTramos.count("0"), marcosTramos.size());
+}
+
+void PruebaTraspaso::tecladoDeLaVentanaDeMarcos()
+{
+    // The whole choice by keyboard: the list in focus and its current line framed, the arrows show each
+    // frame without choosing it, Space and Enter choose the frame in view or leave it, Tab goes between the
+    // list and "Continuar" only, Alt+C continues. Both frames chosen make frames 0 and 1.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString fallos = Exportar(programa, AceptarNiveles, [](QWidget* dialogo) {
+        EsperarActiva(dialogo);
+        auto* lista = Hijo<QListWidget>(dialogo, "ListBox2");
+        auto* continuar = Hijo<QPushButton>(dialogo, "BitBtnContinuar");
+        const QColor marca = lista->palette().color(QPalette::Highlight);
+        auto elegidas = [lista] {
+            QList<int> lineas;
+            for (int linea = 0; linea < lista->count(); ++linea)
+                if (lista->item(linea)->isSelected()) lineas << linea;
+            return lineas;
+        };
+        Comprobar(lista->hasFocus(), "la lista de marcos tiene el foco al abrirse");
+        Comprobar(lista->grab().toImage().pixelColor(0, lista->height() / 2) == marca,
+                  "la lista con el foco no lo muestra");
+        Comprobar(Hijo<QLabel>(dialogo, "LabelSelec")
+                      ->text()
+                      .contains("Con el teclado: las flechas ↑ ↓ muestran cada marco"),
+                  "el texto de cómo seleccionar no explica el teclado");
+
+        QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_Down);
+        Comprobar(lista->currentRow() == 1 && elegidas().isEmpty(), "las flechas no eligen");
+        Comprobar(Hijo<QLabel>(dialogo, "LabelNombre")->text() == "Jornada de tarde (adultos)",
+                  "las flechas muestran el marco: " + Hijo<QLabel>(dialogo, "LabelNombre")->text());
+        const QRect actual = lista->visualItemRect(lista->item(1));
+        Comprobar(lista->viewport()->grab().toImage().pixelColor(actual.left() + 1, actual.center().y()) == marca,
+                  "la línea actual no se distingue");
+
+        QTest::keyClick(lista, Qt::Key_Space);
+        Comprobar(elegidas() == QList<int>({1}), "Espacio elige el marco a la vista");
+        QTest::keyClick(lista, Qt::Key_Up);
+        QTest::keyClick(lista, Qt::Key_Return);
+        Comprobar(elegidas() == QList<int>({0, 1}) && dialogo->isVisible(),
+                  "Intro en la lista elige el marco a la vista, sin continuar");
+        QTest::keyClick(lista, Qt::Key_Return);
+        Comprobar(elegidas() == QList<int>({1}), "otra pulsación deja el marco");
+        QTest::keyClick(lista, Qt::Key_Space);
+
+        QTest::keyClick(lista, Qt::Key_Tab);
+        Comprobar(QApplication::focusWidget() == continuar, "Tab lleva a Continuar");
+        QTest::keyClick(continuar, Qt::Key_Tab);
+        Comprobar(QApplication::focusWidget() == lista, "Tab desde Continuar vuelve a los marcos");
+        QTest::keyClick(lista, Qt::Key_C, Qt::AltModifier);
+    });
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+    const QStringList marcosTramos = Columna(programa.escenario.trabajo, "DIASHORAST", "MARCO");
+    QVERIFY(marcosTramos.contains("0") && marcosTramos.contains("1"));
 }
 
 void PruebaTraspaso::importacionEscribeElHorario()
@@ -494,8 +605,8 @@ void PruebaTraspaso::errorYSegundaEjecucion()
 
 void PruebaTraspaso::cajasDeCierre()
 {
-    // The close box of the level dialog ends it without any check, keeping the value being typed; that
-    // of the frame dialog is "Continuar".
+    // The close box of the level dialog confirms as OK does, keeping the value being typed: a course
+    // without level brings the window back. That of the frame dialog is "Continuar".
     Programa programa("centro-dos-marcos");
     programa.ventana.show();
 
@@ -508,6 +619,13 @@ void PruebaTraspaso::cajasDeCierre()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         Comprobar(dialogo->isVisible(), "Escape no cierra la ventana de cursos");
         Teclear("ESO");
+        dialogo->close();
+    };
+    auto cursosOtraVez = [](QWidget* dialogo) {
+        EsperarActiva(dialogo);
+        auto* rejilla = Hijo<QTableView>(dialogo, "CursosTDBGrid");
+        Comprobar(Celda(rejilla, 0, 2) == "ESO", "lo tecleado antes de cerrar se guardó: " + Celda(rejilla, 0, 2));
+        TeclearNiveles(rejilla);
         dialogo->close();
     };
     auto marcosSinElegir = [](QWidget* dialogo) {
@@ -532,6 +650,8 @@ void PruebaTraspaso::cajasDeCierre()
     Contestador contestador;
     AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
         .luego(cursos)
+        .luego(Contestador::aceptarMensaje("¡Atención! Falta algún Dato"))
+        .luego(cursosOtraVez)
         .luego(marcosSinElegir)
         .luego(Contestador::aceptarMensaje("Debe al menos seleccionar 1 Marco Horario."))
         .luego(marcos)
@@ -540,9 +660,12 @@ void PruebaTraspaso::cajasDeCierre()
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
     QCOMPARE(programa.ventana.sesion().resultadoTraspaso, 1);
-    QCOMPARE(Columna(programa.escenario.trabajo, "CURSOST", "NIVEL"), (QStringList{"ESO", "", ""}));
-    QVERIFY(!Tabla::existe(programa.escenario.trabajo, "CURSOST2"));
-    QCOMPARE(Columna(programa.escenario.trabajo, "DIASHORAST", "CODDIHO").size() > 0, true);
+    const fs::path& trabajo = programa.escenario.trabajo;
+    QCOMPARE(Columna(trabajo, "CURSOST", "NIVEL"), (QStringList{"ESO", "ESO", "BCT"}));
+    QCOMPARE(Columna(trabajo, "CURSOST2", "CURSO"), (QStringList{"1", "2", "1"}));
+    for (const QString& grupo : Columna(trabajo, "GRUPOST", "ABREV"))
+        QVERIFY2(grupo.startsWith("ESO") || grupo.startsWith("BCT"), qPrintable(grupo));
+    QCOMPARE(Columna(trabajo, "DIASHORAST", "CODDIHO").size() > 0, true);
 }
 
 QTEST_MAIN(PruebaTraspaso)
