@@ -182,6 +182,7 @@ private slots:
     void ayudaDeLaVentanaDeMarcos();
     void tecladoDeLaVentanaDeMarcos();
     void importacionEscribeElHorario();
+    void ayudaDeLosRechazos();
     void recuperacionYSalidaForzada();
     void errorYSegundaEjecucion();
     void cajasDeCierre();
@@ -500,6 +501,85 @@ void PruebaTraspaso::importacionEscribeElHorario()
     const std::string resultado = LeerTexto(escenario.seneca / "ResultadoZentarseneca.xml");
     QVERIFY(resultado.find("HORARIOS_REGULARES") != std::string::npos);
     QVERIFY(resultado.find("HORARIO_REGULAR_PROFESOR_") != std::string::npos);
+}
+
+void PruebaTraspaso::ayudaDeLosRechazos()
+{
+    // Every refusal of a mistaken file or table is described, with what to do, in the help that F1 opens
+    // over its error box; the message seen and the help quote the same words.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString exportada = Exportar(programa);
+    QVERIFY2(exportada.isEmpty(), qPrintable(exportada));
+    programa.ventana.close();
+    const Escenario& escenario = programa.escenario;
+    const std::string seneca = LeerTexto(escenario.seneca / "seneca.xml");
+    EscribirTexto(escenario.seneca / "utf8.xml", QString::fromLatin1(seneca).toUtf8().toStdString());
+    const std::string anno = "<dato nombre_dato=\"C_ANNO\">2026</dato>";
+    QVERIFY(seneca.find(anno) != std::string::npos);
+    std::string otroAnno = seneca;
+    otroAnno.replace(otroAnno.find(anno), anno.size(), "<dato nombre_dato=\"C_ANNO\">2025</dato>");
+    EscribirTexto(escenario.seneca / "otro-anno.xml", otroAnno);
+    const auto colocar = [&] {
+        return QProcess::execute(DIR_HERRAMIENTAS "/colocar",
+                                 {QString::fromStdString(escenario.trabajo.string())});
+    };
+    // A timetable of other teachers: not one cell of the teachers of the working tables.
+    const auto solucAjena = [&] {
+        Tabla soluc = Tabla::abrir(escenario.trabajo, "SOLUC");
+        for (soluc.primero(); !soluc.fin(); soluc.siguiente()) {
+            soluc.editar();
+            soluc.fijar("PROF", "ZZZ");
+            soluc.grabar();
+        }
+        soluc.cerrar();
+        return 0;
+    };
+
+    struct Caso {
+        const char* etiqueta;
+        std::function<int()> preparar; // the tables as the case needs them; 0 when done
+        bool exportar;
+        std::string seneca, planificacion;
+        QString mensaje; // words of the error box that the help quotes
+    };
+    const Caso casos[] = {
+        {"intercambiados", {}, true, "planificacion.xml", "seneca.xml", "se han intercambiado los ficheros"},
+        {"UTF-8 bajo 8 bits", {}, true, "utf8.xml", "planificacion.xml", "está dañado: declara la codificación"},
+        {"sin SOLUC", {}, false, "seneca.xml", {}, "No existe la tabla SOLUC en la carpeta"},
+        {"otro curso", colocar, false, "otro-anno.xml", {}, "El fichero de SÉNECA no es el de la exportación"},
+        {"SOLUC ajena", solucAjena, false, "seneca.xml", {}, "SOLUC no contiene ninguna sesión de los profesores"},
+    };
+    for (const Caso& caso : casos) {
+        if (caso.preparar) QCOMPARE(caso.preparar(), 0);
+        TMForm ventana({}, escenario.carpetas(), programa.incrustacion);
+        ventana.show();
+        QString visto, ayuda;
+        auto error = [&](QWidget* caja) {
+            visto = static_cast<QMessageBox*>(caja)->text();
+            QTest::keyClick(caja, Qt::Key_F1);
+            if (AyudaAbierta()) {
+                ayuda = AyudaAbierta()->findChild<QTextBrowser*>()->toPlainText();
+                AyudaAbierta()->close();
+            }
+            Contestador::aceptarError()(caja);
+        };
+        Contestador contestador;
+        if (caso.exportar) {
+            AbrirExportacion(contestador, escenario, caso.seneca, caso.planificacion).luego(error);
+        } else {
+            contestador.luego(Contestador::aceptarMensaje(kSenecaImportar))
+                .luego(Contestador::elegirFichero(kDialogoSeneca, escenario.fichero(caso.seneca)))
+                .luego(error);
+        }
+        ventana.findChild<QPushButton*>(caso.exportar ? "BExportar" : "BImportar")->click();
+        QVERIFY2(contestador.esperarFin(), qPrintable(caso.etiqueta + (": " + contestador.informe())));
+        QVERIFY2(contestador.fallos().isEmpty(), qPrintable(caso.etiqueta + (": " + contestador.informe())));
+        QVERIFY2(visto.contains(caso.mensaje), qPrintable(caso.etiqueta + (": " + visto)));
+        QVERIFY2(ayuda.contains(caso.mensaje), qPrintable(caso.etiqueta + QString(": la ayuda no lo explica")));
+        ventana.close();
+    }
+    QVERIFY(!fs::exists(escenario.seneca / "ResultadoZentarseneca.xml"));
 }
 
 void PruebaTraspaso::recuperacionYSalidaForzada()
