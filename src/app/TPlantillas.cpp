@@ -34,7 +34,8 @@ public:
         QStyledItemDelegate::paint(pintor, propia, indice);
         if (!(opcion.state & QStyle::State_HasFocus)) return;
         pintor->save();
-        pintor->setPen(QPen(opcion.palette.color(QPalette::Highlight), 2));
+        // Darker than the highlight, so that it shows on a chosen line too.
+        pintor->setPen(QPen(opcion.palette.color(QPalette::Highlight).darker(180), 2));
         pintor->setBrush(Qt::NoBrush);
         pintor->drawRect(QRectF(opcion.rect).adjusted(1, 1, -1, -1));
         pintor->restore();

@@ -424,7 +424,6 @@ void PruebaTraspaso::tecladoDeLaVentanaDeMarcos()
         EsperarActiva(dialogo);
         auto* lista = Hijo<QListWidget>(dialogo, "ListBox2");
         auto* continuar = Hijo<QPushButton>(dialogo, "BitBtnContinuar");
-        const QColor marca = lista->palette().color(QPalette::Highlight);
         auto elegidas = [lista] {
             QList<int> lineas;
             for (int linea = 0; linea < lista->count(); ++linea)
@@ -432,8 +431,7 @@ void PruebaTraspaso::tecladoDeLaVentanaDeMarcos()
             return lineas;
         };
         Comprobar(lista->hasFocus(), "la lista de marcos tiene el foco al abrirse");
-        Comprobar(lista->grab().toImage().pixelColor(0, lista->height() / 2) == marca,
-                  "la lista con el foco no lo muestra");
+        const QColor bordeConFoco = lista->grab().toImage().pixelColor(0, lista->height() / 2);
         Comprobar(Hijo<QLabel>(dialogo, "LabelSelec")
                       ->text()
                       .contains("Con el teclado: las flechas ↑ ↓ muestran cada marco"),
@@ -444,9 +442,12 @@ void PruebaTraspaso::tecladoDeLaVentanaDeMarcos()
         Comprobar(lista->currentRow() == 1 && elegidas().isEmpty(), "las flechas no eligen");
         Comprobar(Hijo<QLabel>(dialogo, "LabelNombre")->text() == "Jornada de tarde (adultos)",
                   "las flechas muestran el marco: " + Hijo<QLabel>(dialogo, "LabelNombre")->text());
-        const QRect actual = lista->visualItemRect(lista->item(1));
-        Comprobar(lista->viewport()->grab().toImage().pixelColor(actual.left() + 1, actual.center().y()) == marca,
-                  "la línea actual no se distingue");
+        // The current line is framed, chosen or not.
+        const auto borde = [lista](int linea) {
+            const QRect lugar = lista->visualItemRect(lista->item(linea));
+            return lista->viewport()->grab().toImage().pixelColor(lugar.left() + 1, lugar.center().y());
+        };
+        Comprobar(borde(1) != borde(0), "la línea actual no se distingue");
 
         QTest::keyClick(lista, Qt::Key_Space);
         Comprobar(elegidas() == QList<int>({1}), "Espacio elige el marco a la vista");
@@ -458,8 +459,12 @@ void PruebaTraspaso::tecladoDeLaVentanaDeMarcos()
         Comprobar(elegidas() == QList<int>({1}), "otra pulsación deja el marco");
         QTest::keyClick(lista, Qt::Key_Space);
 
+        Comprobar(borde(1) != borde(0), "la línea actual elegida no se distingue");
+
         QTest::keyClick(lista, Qt::Key_Tab);
         Comprobar(QApplication::focusWidget() == continuar, "Tab lleva a Continuar");
+        Comprobar(lista->grab().toImage().pixelColor(0, lista->height() / 2) != bordeConFoco,
+                  "el borde de la lista no muestra el foco");
         QTest::keyClick(continuar, Qt::Key_Tab);
         Comprobar(QApplication::focusWidget() == lista, "Tab desde Continuar vuelve a los marcos");
         QTest::keyClick(lista, Qt::Key_C, Qt::AltModifier);
