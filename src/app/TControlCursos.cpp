@@ -6,7 +6,9 @@
 #include "app/ModeloCursos.h"
 #include "export/Cursos.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -351,11 +353,28 @@ void TControlCursos::reject()
     QDialog::reject();
 }
 
+void TControlCursos::closeEvent(QCloseEvent* evento)
+{
+    // Closing must not carry the export on with courses lacking a level: the same check as OK, and a
+    // refusal brings the window back.
+    bitBtn1Click();
+    evento->setAccepted(!isVisible());
+}
+
 void TControlCursos::keyPressEvent(QKeyEvent* evento)
 {
     // Escape drops what is being typed in a cell; one press too many must not end the dialog and
-    // skip the check for missing levels, as closing it does.
+    // skip the check for missing levels.
     if (evento->key() == Qt::Key_Escape) return;
+    // Enter presses the button that has the focus, as Space does; none of them is a default button,
+    // so that Enter in the grid only moves to the next column.
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (auto* boton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            boton && isAncestorOf(boton)) {
+            boton->click();
+            return;
+        }
+    }
     QDialog::keyPressEvent(evento);
 }
 

@@ -6,6 +6,7 @@
 class ControlCursos;
 class InteraccionQt;
 class ModeloCursos;
+class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -22,10 +23,12 @@ public:
 
     // FormShow and the grid's entry, then the modal showing.
     void ejecutar();
-    // The close box: the dialog ends without any check, keeping the value being typed.
+    // The dialog abandoned with its run: it ends without any check, keeping the value being typed.
     void reject() override;
 
 protected:
+    // The close box confirms as OK does.
+    void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:

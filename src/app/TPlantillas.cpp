@@ -7,12 +7,106 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
+
+// How the frames are chosen by keyboard, below the hint about the mouse.
+constexpr const char* kComoSeleccionarTeclado =
+    "Con el teclado: las flechas ↑ ↓ muestran cada marco; Espacio o Intro lo eligen, y otra pulsación lo "
+    "deja; Tab pasa a Continuar y Alt+C continúa.";
+
+// The current line of a list in focus is framed, so that the keyboard's place shows whatever the style.
+class DelegadoFoco : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
+    {
+        QStyleOptionViewItem propia = opcion;
+        propia.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(pintor, propia, indice);
+        if (!(opcion.state & QStyle::State_HasFocus)) return;
+        pintor->save();
+        // Darker than the highlight, so that it shows on a chosen line too.
+        pintor->setPen(QPen(opcion.palette.color(QPalette::Highlight).darker(180), 2));
+        pintor->setBrush(Qt::NoBrush);
+        pintor->drawRect(QRectF(opcion.rect).adjusted(1, 1, -1, -1));
+        pintor->restore();
+    }
+};
+
+// The frame list. The mouse chooses as in any list (a click, Ctrl+click for a second frame); the keyboard
+// moves through the frames without choosing, and Space or Enter chooses the frame in view or leaves it.
+// The list in focus draws its border in the highlight colour.
+class ListaMarcos : public QListWidget {
+public:
+    explicit ListaMarcos(QWidget* padre) : QListWidget(padre)
+    {
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setItemDelegate(new DelegadoFoco(this));
+    }
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
+                                                         const QEvent* evento) const override
+    {
+        if (evento && evento->type() == QEvent::KeyPress) {
+            switch (static_cast<const QKeyEvent*>(evento)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                return QItemSelectionModel::NoUpdate;
+            default:
+                break;
+            }
+        }
+        return QListWidget::selectionCommand(indice, evento);
+    }
+
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        const int tecla = evento->key();
+        const bool elegir = tecla == Qt::Key_Space || tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+        if (elegir && (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            alternarActual();
+            return;
+        }
+        QListWidget::keyPressEvent(evento);
+    }
+
+    bool event(QEvent* evento) override
+    {
+        const bool tratado = QListWidget::event(evento);
+        if (evento->type() == QEvent::Paint && hasFocus()) {
+            QPainter pintor(this);
+            pintor.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            pintor.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+        return tratado;
+    }
+
+private:
+    // Before any line is current, the frame in view is the first one.
+    void alternarActual()
+    {
+        if (count() == 0) return;
+        if (!currentIndex().isValid())
+            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        selectionModel()->select(currentIndex(), QItemSelectionModel::Toggle);
+    }
+};
 
 QString Utf8(const std::string& ansi)
 {
@@ -45,15 +139,15 @@ TPlantillas::TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWi
     negrita.setBold(true);
     auto* instruccion = Etiqueta("LabelPlantillas", TextosPlantillas::kInstruccion, panel);
     instruccion->setFont(negrita);
-    auto* comoSeleccionar = Etiqueta("LabelSelec", TextosPlantillas::kComoSeleccionar, panel);
+    auto* comoSeleccionar = Etiqueta(
+        "LabelSelec", QString(TextosPlantillas::kComoSeleccionar) + "\n" + kComoSeleccionarTeclado, panel);
     QFont negritaCursiva = negrita;
     negritaCursiva.setItalic(true);
     comoSeleccionar->setFont(negritaCursiva);
     comoSeleccionar->setStyleSheet("color: red;");
 
-    listBox2_ = new QListWidget(panel);
+    listBox2_ = new ListaMarcos(panel);
     listBox2_->setObjectName("ListBox2");
-    listBox2_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     labelNombre_ = Etiqueta("LabelNombre", "-", panel);
     QFont subrayada = negrita;
     subrayada.setUnderline(true);
@@ -65,8 +159,10 @@ TPlantillas::TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWi
     listBox1_ = new QListWidget(panel);
     listBox1_->setObjectName("ListBox1");
     listBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The hours only show the frame in view: Tab goes between the frames and "Continuar".
+    listBox1_->setFocusPolicy(Qt::NoFocus);
 
-    bitBtnContinuar_ = new QPushButton(IconoVisto(), "Continuar", panel);
+    bitBtnContinuar_ = new QPushButton(IconoVisto(), "&Continuar", panel);
     bitBtnContinuar_->setObjectName("BitBtnContinuar");
     bitBtnContinuar_->setDefault(true);
     bitBtnContinuar_->setMinimumWidth(101);

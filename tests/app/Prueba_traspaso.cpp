@@ -176,10 +176,13 @@ private slots:
     void exportacionEscribeLasTablas();
     void ventanaDeCursos();
     void tecladoDeLaVentanaDeCursos();
+    void introPulsaElBotonConFoco();
     void ayudaDeLaVentanaDeCursos();
     void ventanaDeMarcos();
     void ayudaDeLaVentanaDeMarcos();
+    void tecladoDeLaVentanaDeMarcos();
     void importacionEscribeElHorario();
+    void ayudaDeLosRechazos();
     void recuperacionYSalidaForzada();
     void errorYSegundaEjecucion();
     void cajasDeCierre();
@@ -274,6 +277,59 @@ void PruebaTraspaso::tecladoDeLaVentanaDeCursos()
     QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
 }
 
+void PruebaTraspaso::introPulsaElBotonConFoco()
+{
+    // Enter on the focused OK confirms as Space does: refused while a course lacks its level, accepted
+    // once every course has one. Enter on the forced exit ends the program.
+    auto pulsarOkConIntro = [](bool teclear) {
+        return [teclear](QWidget* dialogo) {
+            EsperarActiva(dialogo);
+            auto* rejilla = Hijo<QTableView>(dialogo, "CursosTDBGrid");
+            if (teclear) TeclearNiveles(rejilla);
+            rejilla->setFocus();
+            QTest::keyClick(rejilla, Qt::Key_Tab);
+            Comprobar(QApplication::focusWidget() == Hijo<QPushButton>(dialogo, "BitBtn1"), "Tab lleva a OK");
+            Intro();
+        };
+    };
+    const QString fallos = [&] {
+        Programa programa("centro-dos-marcos");
+        programa.ventana.show();
+        Contestador contestador;
+        AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
+            .luego(pulsarOkConIntro(false))
+            .luego(Contestador::aceptarMensaje("¡Atención! Falta algún Dato"))
+            .luego(pulsarOkConIntro(true))
+            .luego(ElegirPrimerMarco)
+            .luego(Contestador::finalizado({"Ver informe"}));
+        programa.boton("BExportar")->click();
+        if (!contestador.esperarFin()) return contestador.informe();
+        if (Columna(programa.escenario.trabajo, "CURSOST2", "NIVEL") != QStringList{"ESO", "ESO", "BCT"})
+            return QString("CURSOST2 no guarda los niveles confirmados con Intro");
+        return contestador.fallos().join("\n");
+    }();
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+
+    Programa programa("centro-dos-marcos");
+    programa.ventana.show();
+    Contestador contestador;
+    AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
+        .luego(pulsarOkConIntro(false))
+        .luego(Contestador::aceptarMensaje("¡Atención! Falta algún Dato"))
+        .luego([](QWidget* dialogo) {
+            EsperarActiva(dialogo);
+            auto* salida = Hijo<QPushButton>(dialogo, "BitBtn2");
+            salida->setFocus();
+            Comprobar(QApplication::focusWidget() == salida, "la salida forzada no tomó el foco");
+            Intro();
+        });
+    programa.boton("BExportar")->click();
+    QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
+    QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
+    QVERIFY(!programa.ventana.isVisible());
+    QVERIFY(!Tabla::existe(programa.escenario.trabajo, "GRUPOST"));
+}
+
 void PruebaTraspaso::ayudaDeLaVentanaDeCursos()
 {
     // F1 in the level dialog opens the help at this window's own section; back in the dialog, the
@@ -357,6 +413,67 @@ void PruebaTraspaso::ayudaDeLaVentanaDeMarcos()
     QCOMPARE(marcosTramos.count("0"), marcosTramos.size());
 }
 
+void PruebaTraspaso::tecladoDeLaVentanaDeMarcos()
+{
+    // The whole choice by keyboard: the list in focus and its current line framed, the arrows show each
+    // frame without choosing it, Space and Enter choose the frame in view or leave it, Tab goes between the
+    // list and "Continuar" only, Alt+C continues. Both frames chosen make frames 0 and 1.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString fallos = Exportar(programa, AceptarNiveles, [](QWidget* dialogo) {
+        EsperarActiva(dialogo);
+        auto* lista = Hijo<QListWidget>(dialogo, "ListBox2");
+        auto* continuar = Hijo<QPushButton>(dialogo, "BitBtnContinuar");
+        auto elegidas = [lista] {
+            QList<int> lineas;
+            for (int linea = 0; linea < lista->count(); ++linea)
+                if (lista->item(linea)->isSelected()) lineas << linea;
+            return lineas;
+        };
+        Comprobar(lista->hasFocus(), "la lista de marcos tiene el foco al abrirse");
+        const QColor bordeConFoco = lista->grab().toImage().pixelColor(0, lista->height() / 2);
+        Comprobar(Hijo<QLabel>(dialogo, "LabelSelec")
+                      ->text()
+                      .contains("Con el teclado: las flechas ↑ ↓ muestran cada marco"),
+                  "el texto de cómo seleccionar no explica el teclado");
+
+        QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_Down);
+        Comprobar(lista->currentRow() == 1 && elegidas().isEmpty(), "las flechas no eligen");
+        Comprobar(Hijo<QLabel>(dialogo, "LabelNombre")->text() == "Jornada de tarde (adultos)",
+                  "las flechas muestran el marco: " + Hijo<QLabel>(dialogo, "LabelNombre")->text());
+        // The current line is framed, chosen or not.
+        const auto borde = [lista](int linea) {
+            const QRect lugar = lista->visualItemRect(lista->item(linea));
+            return lista->viewport()->grab().toImage().pixelColor(lugar.left() + 1, lugar.center().y());
+        };
+        Comprobar(borde(1) != borde(0), "la línea actual no se distingue");
+
+        QTest::keyClick(lista, Qt::Key_Space);
+        Comprobar(elegidas() == QList<int>({1}), "Espacio elige el marco a la vista");
+        QTest::keyClick(lista, Qt::Key_Up);
+        QTest::keyClick(lista, Qt::Key_Return);
+        Comprobar(elegidas() == QList<int>({0, 1}) && dialogo->isVisible(),
+                  "Intro en la lista elige el marco a la vista, sin continuar");
+        QTest::keyClick(lista, Qt::Key_Return);
+        Comprobar(elegidas() == QList<int>({1}), "otra pulsación deja el marco");
+        QTest::keyClick(lista, Qt::Key_Space);
+
+        Comprobar(borde(1) != borde(0), "la línea actual elegida no se distingue");
+
+        QTest::keyClick(lista, Qt::Key_Tab);
+        Comprobar(QApplication::focusWidget() == continuar, "Tab lleva a Continuar");
+        Comprobar(lista->grab().toImage().pixelColor(0, lista->height() / 2) != bordeConFoco,
+                  "el borde de la lista no muestra el foco");
+        QTest::keyClick(continuar, Qt::Key_Tab);
+        Comprobar(QApplication::focusWidget() == lista, "Tab desde Continuar vuelve a los marcos");
+        QTest::keyClick(lista, Qt::Key_C, Qt::AltModifier);
+    });
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+    const QStringList marcosTramos = Columna(programa.escenario.trabajo, "DIASHORAST", "MARCO");
+    QVERIFY(marcosTramos.contains("0") && marcosTramos.contains("1"));
+}
+
 void PruebaTraspaso::importacionEscribeElHorario()
 {
     // The timetable product computes a timetable from an export; a new program imports it, writes the
@@ -389,6 +506,85 @@ void PruebaTraspaso::importacionEscribeElHorario()
     const std::string resultado = LeerTexto(escenario.seneca / "ResultadoZentarseneca.xml");
     QVERIFY(resultado.find("HORARIOS_REGULARES") != std::string::npos);
     QVERIFY(resultado.find("HORARIO_REGULAR_PROFESOR_") != std::string::npos);
+}
+
+void PruebaTraspaso::ayudaDeLosRechazos()
+{
+    // Every refusal of a mistaken file or table is described, with what to do, in the help that F1 opens
+    // over its error box; the message seen and the help quote the same words.
+    Programa programa("centro-dos-marcos");
+    QVERIFY(programa.mostrar());
+    const QString exportada = Exportar(programa);
+    QVERIFY2(exportada.isEmpty(), qPrintable(exportada));
+    programa.ventana.close();
+    const Escenario& escenario = programa.escenario;
+    const std::string seneca = LeerTexto(escenario.seneca / "seneca.xml");
+    EscribirTexto(escenario.seneca / "utf8.xml", QString::fromLatin1(seneca).toUtf8().toStdString());
+    const std::string anno = "<dato nombre_dato=\"C_ANNO\">2026</dato>";
+    QVERIFY(seneca.find(anno) != std::string::npos);
+    std::string otroAnno = seneca;
+    otroAnno.replace(otroAnno.find(anno), anno.size(), "<dato nombre_dato=\"C_ANNO\">2025</dato>");
+    EscribirTexto(escenario.seneca / "otro-anno.xml", otroAnno);
+    const auto colocar = [&] {
+        return QProcess::execute(DIR_HERRAMIENTAS "/colocar",
+                                 {QString::fromStdString(escenario.trabajo.string())});
+    };
+    // A timetable of other teachers: not one cell of the teachers of the working tables.
+    const auto solucAjena = [&] {
+        Tabla soluc = Tabla::abrir(escenario.trabajo, "SOLUC");
+        for (soluc.primero(); !soluc.fin(); soluc.siguiente()) {
+            soluc.editar();
+            soluc.fijar("PROF", "ZZZ");
+            soluc.grabar();
+        }
+        soluc.cerrar();
+        return 0;
+    };
+
+    struct Caso {
+        const char* etiqueta;
+        std::function<int()> preparar; // the tables as the case needs them; 0 when done
+        bool exportar;
+        std::string seneca, planificacion;
+        QString mensaje; // words of the error box that the help quotes
+    };
+    const Caso casos[] = {
+        {"intercambiados", {}, true, "planificacion.xml", "seneca.xml", "se han intercambiado los ficheros"},
+        {"UTF-8 bajo 8 bits", {}, true, "utf8.xml", "planificacion.xml", "está dañado: declara la codificación"},
+        {"sin SOLUC", {}, false, "seneca.xml", {}, "No existe la tabla SOLUC en la carpeta"},
+        {"otro curso", colocar, false, "otro-anno.xml", {}, "El fichero de SÉNECA no es el de la exportación"},
+        {"SOLUC ajena", solucAjena, false, "seneca.xml", {}, "SOLUC no contiene ninguna sesión de los profesores"},
+    };
+    for (const Caso& caso : casos) {
+        if (caso.preparar) QCOMPARE(caso.preparar(), 0);
+        TMForm ventana({}, escenario.carpetas(), programa.incrustacion);
+        ventana.show();
+        QString visto, ayuda;
+        auto error = [&](QWidget* caja) {
+            visto = static_cast<QMessageBox*>(caja)->text();
+            QTest::keyClick(caja, Qt::Key_F1);
+            if (AyudaAbierta()) {
+                ayuda = AyudaAbierta()->findChild<QTextBrowser*>()->toPlainText();
+                AyudaAbierta()->close();
+            }
+            Contestador::aceptarError()(caja);
+        };
+        Contestador contestador;
+        if (caso.exportar) {
+            AbrirExportacion(contestador, escenario, caso.seneca, caso.planificacion).luego(error);
+        } else {
+            contestador.luego(Contestador::aceptarMensaje(kSenecaImportar))
+                .luego(Contestador::elegirFichero(kDialogoSeneca, escenario.fichero(caso.seneca)))
+                .luego(error);
+        }
+        ventana.findChild<QPushButton*>(caso.exportar ? "BExportar" : "BImportar")->click();
+        QVERIFY2(contestador.esperarFin(), qPrintable(caso.etiqueta + (": " + contestador.informe())));
+        QVERIFY2(contestador.fallos().isEmpty(), qPrintable(caso.etiqueta + (": " + contestador.informe())));
+        QVERIFY2(visto.contains(caso.mensaje), qPrintable(caso.etiqueta + (": " + visto)));
+        QVERIFY2(ayuda.contains(caso.mensaje), qPrintable(caso.etiqueta + QString(": la ayuda no lo explica")));
+        ventana.close();
+    }
+    QVERIFY(!fs::exists(escenario.seneca / "ResultadoZentarseneca.xml"));
 }
 
 void PruebaTraspaso::recuperacionYSalidaForzada()
@@ -495,8 +691,8 @@ void PruebaTraspaso::errorYSegundaEjecucion()
 
 void PruebaTraspaso::cajasDeCierre()
 {
-    // The close box of the level dialog ends it without any check, keeping the value being typed; that
-    // of the frame dialog is "Continuar".
+    // The close box of the level dialog confirms as OK does, keeping the value being typed: a course
+    // without level brings the window back. That of the frame dialog is "Continuar".
     Programa programa("centro-dos-marcos");
     programa.ventana.show();
 
@@ -509,6 +705,13 @@ void PruebaTraspaso::cajasDeCierre()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         Comprobar(dialogo->isVisible(), "Escape no cierra la ventana de cursos");
         Teclear("ESO");
+        dialogo->close();
+    };
+    auto cursosOtraVez = [](QWidget* dialogo) {
+        EsperarActiva(dialogo);
+        auto* rejilla = Hijo<QTableView>(dialogo, "CursosTDBGrid");
+        Comprobar(Celda(rejilla, 0, 2) == "ESO", "lo tecleado antes de cerrar se guardó: " + Celda(rejilla, 0, 2));
+        TeclearNiveles(rejilla);
         dialogo->close();
     };
     auto marcosSinElegir = [](QWidget* dialogo) {
@@ -533,6 +736,8 @@ void PruebaTraspaso::cajasDeCierre()
     Contestador contestador;
     AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
         .luego(cursos)
+        .luego(Contestador::aceptarMensaje("¡Atención! Falta algún Dato"))
+        .luego(cursosOtraVez)
         .luego(marcosSinElegir)
         .luego(Contestador::aceptarMensaje("Debe al menos seleccionar 1 Marco Horario."))
         .luego(marcos)
@@ -541,9 +746,12 @@ void PruebaTraspaso::cajasDeCierre()
     QVERIFY2(contestador.esperarFin(), qPrintable(contestador.informe()));
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
     QCOMPARE(programa.ventana.sesion().resultadoTraspaso, 1);
-    QCOMPARE(Columna(programa.escenario.trabajo, "CURSOST", "NIVEL"), (QStringList{"ESO", "", ""}));
-    QVERIFY(!Tabla::existe(programa.escenario.trabajo, "CURSOST2"));
-    QCOMPARE(Columna(programa.escenario.trabajo, "DIASHORAST", "CODDIHO").size() > 0, true);
+    const fs::path& trabajo = programa.escenario.trabajo;
+    QCOMPARE(Columna(trabajo, "CURSOST", "NIVEL"), (QStringList{"ESO", "ESO", "BCT"}));
+    QCOMPARE(Columna(trabajo, "CURSOST2", "CURSO"), (QStringList{"1", "2", "1"}));
+    for (const QString& grupo : Columna(trabajo, "GRUPOST", "ABREV"))
+        QVERIFY2(grupo.startsWith("ESO") || grupo.startsWith("BCT"), qPrintable(grupo));
+    QCOMPARE(Columna(trabajo, "DIASHORAST", "CODDIHO").size() > 0, true);
 }
 
 QTEST_MAIN(PruebaTraspaso)

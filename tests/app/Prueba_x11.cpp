@@ -229,9 +229,17 @@ private:
 
 void PruebaX11::initTestCase()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("Sin servidor X (hace falta xvfb-run): prueba omitida.");
-    x_ = std::make_unique<ServidorX>();
-    if (!x_->valido()) QSKIP("No se puede abrir la pantalla X: prueba omitida.");
+    const char* falta = nullptr;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        falta = "Sin servidor X (hace falta xvfb-run): prueba omitida.";
+    } else {
+        x_ = std::make_unique<ServidorX>();
+        if (!x_->valido()) falta = "No se puede abrir la pantalla X: prueba omitida.";
+    }
+    if (!falta) return;
+    // scripts/install-deps installs Xvfb: in CI a test that cannot run fails instead of being skipped.
+    if (qgetenv("CI") == "true") QFAIL(falta);
+    QSKIP(falta);
 }
 
 void PruebaX11::init()

@@ -53,5 +53,9 @@ materias=$("$raiz/usr/bin/transzentar" ver ASIGNOMT.DBF --dir "$tmp/QTEMP" | tai
 echo "Exportación del centro de ejemplo: $materias materias"
 [ "$materias" -gt 0 ] || falla "ASIGNOMT vacía"
 
-desktop-file-validate "$raiz"/usr/share/applications/*.desktop
+# The desktop entry without errors, warnings or hints: two main categories, for one, put it twice in
+# some menus.
+entrada=$(desktop-file-validate "$raiz"/usr/share/applications/*.desktop 2>&1) ||
+    { echo "$entrada" >&2; falla "desktop-file-validate"; }
+[ -z "$entrada" ] || { echo "$entrada" >&2; falla "la entrada de escritorio tiene avisos"; }
 appstreamcli validate --no-net "$raiz"/usr/share/metainfo/*.metainfo.xml
