@@ -63,7 +63,8 @@ public:
     void BitBtn1Click();
     // BitBtn2Click: MarcaSalida() becomes "fuera"; CURSOST keeps what was stored, CURSOST2 is not updated.
     void BitBtn2Click();
-    // The window's close box: no check, results stay at their initial values.
+    // The run is abandoned with the window open (the caller's window closed): no check, results stay at
+    // their initial values.
     void cerrarVentana();
 
     bool incidenciaVisible() const { return incidenciaVisible_; }
