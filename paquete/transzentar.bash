@@ -1,16 +1,21 @@
 # Completion of transzentar for bash: its commands and their options, read from the command's own usage
-# text so that they never fall behind it, files and folders for the options that take them, and the tables
-# of the working folder for "ver".
+# text so that they never fall behind it, files and folders for the options that take them, the tables
+# of the working folder for "ver" and the commands for "ayuda".
 
-# Prints one line per command of the usage text: the command followed by its options.
+# Prints one line per command of the usage text: the command followed by its options, those of the line
+# "transzentar ORDEN ..." (which every command takes) included.
 _transzentar_ordenes()
 {
     "$1" --help 2>/dev/null | awk '
+        function leer(destino,   i) { for (i = 1; i <= NF; i++) if (match($i, /--[a-z-]+/))
+                                         destino = destino " " substr($i, RSTART, RLENGTH)
+                                     return destino }
         /^$/ { exit }
-        /^  transzentar [a-z]/ { orden = $2; opciones[orden] = "" ; lista = lista " " orden }
-        orden != "" { for (i = 1; i <= NF; i++) if (match($i, /--[a-z-]+/))
-                          opciones[orden] = opciones[orden] " " substr($i, RSTART, RLENGTH) }
-        END { n = split(lista, o, " "); for (i = 1; i <= n; i++) print o[i] opciones[o[i]] }'
+        /^  transzentar [a-z]/ { orden = $2; opciones[orden] = ""; lista = lista " " orden }
+        /^  transzentar ORDEN / { orden = ""; comunes = leer(comunes); next }
+        /^  transzentar -/ { orden = ""; next }
+        orden != "" { opciones[orden] = leer(opciones[orden]) }
+        END { n = split(lista, o, " "); for (i = 1; i <= n; i++) print o[i] opciones[o[i]] comunes }'
 }
 
 _transzentar()
@@ -46,6 +51,11 @@ _transzentar()
     if [[ $cur == -* ]]; then
         opciones=$(_transzentar_ordenes "$programa" | awk -v o="$orden" '$1 == o { $1 = ""; print }')
         COMPREPLY=($(compgen -W "$opciones" -- "$cur"))
+        return
+    fi
+    if [[ $orden == ayuda ]]; then
+        ((COMP_CWORD == 2)) &&
+            COMPREPLY=($(compgen -W "$(_transzentar_ordenes "$programa" | cut -d' ' -f1)" -- "$cur"))
         return
     fi
     if [[ $orden == ver ]]; then

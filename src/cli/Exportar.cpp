@@ -19,9 +19,32 @@ namespace {
 void ListarMarcos(const std::vector<MarcoHorario>& marcos)
 {
     std::cerr << "Marcos Horarios del fichero de Séneca (código; nombre; fechas):\n";
-    for (const auto& m : marcos)
-        std::cerr << "  " << AnsiAUtf8(QuitaBlancos(m.codigo)) << "; " << AnsiAUtf8(QuitaBlancos(m.nombre)) << "; "
-                  << AnsiAUtf8(QuitaBlancos(m.fecha1)) << " - " << AnsiAUtf8(QuitaBlancos(m.fecha2)) << "\n";
+    ImprimirListado(std::cerr, marcos.size(), [&](std::size_t i) {
+        const MarcoHorario& m = marcos[i];
+        return AnsiAUtf8(QuitaBlancos(m.codigo)) + "; " + AnsiAUtf8(QuitaBlancos(m.nombre)) + "; " +
+               AnsiAUtf8(QuitaBlancos(m.fecha1)) + " - " + AnsiAUtf8(QuitaBlancos(m.fecha2));
+    });
+}
+
+// A word of a command line that the shell takes as it is, quoted when it would not.
+std::string PalabraDeShell(const std::string& palabra)
+{
+    const bool tal =
+        !palabra.empty() && palabra.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                      "0123456789_./,:=+@%-") == std::string::npos;
+    if (tal) return palabra;
+    std::string citada = "'";
+    for (char c : palabra)
+        citada += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return citada + "'";
+}
+
+// The command that writes the levels file of these options, ready to fill in.
+std::string OrdenDeNiveles(const Opciones& opciones)
+{
+    std::string orden = "transzentar niveles --seneca " + PalabraDeShell(*opciones.valor("--seneca"));
+    if (auto dir = opciones.valor("--dir")) orden += " --dir " + PalabraDeShell(*dir);
+    return orden + " > niveles.csv";
 }
 
 // The frame answer is checked before the export touches any table. False when it is missing or wrong.
@@ -76,11 +99,16 @@ int OrdenExportar(const Opciones& opciones)
         ImprimirResumen(sesion.informe);
         std::cout << "Proceso finalizado\n";
         return kSalidaBien;
-    case FinTraspaso::SalidaForzada:
+    case FinTraspaso::SalidaForzada: {
+        const auto& incompletos = usuario.cursosIncompletos();
         std::cerr << "Faltan el NIVEL o el CURSO de estos cursos (CLAVE; ESTUDIOS); indíquelos con --niveles:\n";
-        for (const auto& fila : usuario.cursosIncompletos())
-            std::cerr << "  " << AnsiAUtf8(fila.clave) << "; " << AnsiAUtf8(fila.estud) << "\n";
+        ImprimirListado(std::cerr, incompletos.size(), [&](std::size_t i) {
+            return AnsiAUtf8(incompletos[i].clave) + "; " + AnsiAUtf8(incompletos[i].estud);
+        });
+        std::cerr << "Un fichero de niveles listo para rellenar se obtiene con:\n  " << OrdenDeNiveles(opciones)
+                  << "\n";
         return kSalidaFaltaRespuesta;
+    }
     default:
         return kSalidaError;
     }

@@ -1,7 +1,9 @@
 #include "cli/Orden.h"
 
+#include "comun/Error.h"
 #include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
+#include "data/Tabla.h"
 #include "import/Horario.h"
 
 #include <iostream>
@@ -11,6 +13,10 @@ namespace fs = std::filesystem;
 int OrdenHorario(const Opciones& opciones)
 {
     const fs::path carpeta = CarpetaDeTrabajo(opciones);
+    if (!Tabla::existe(carpeta, "SOLUC"))
+        throw Error("No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +
+                    ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a "
+                    "dibujarlo.");
     const fs::path salida = opciones.valor("--salida").value_or((carpeta / kHorarios).string());
     EscribirHorarios(carpeta, salida);
     std::cout << RutaTexto(salida) << "\n";

@@ -1,10 +1,12 @@
 #include "cli/InteraccionOrden.h"
+#include "cli/Orden.h"
 
 #include "comun/Error.h"
 #include "export/Plantihoras.h"
 #include "text/Texto.h"
 
 #include <iostream>
+#include <iterator>
 #include <set>
 
 void InteraccionOrden::mensaje(const std::string& texto, TipoMensaje tipo)
@@ -49,9 +51,15 @@ void InteraccionOrden::mostrarCursos(ControlCursos& cursos)
     std::map<int, std::string> ajenas; // by line, to warn in the file's order
     for (const auto& [clave, dato] : niveles)
         if (claves.count(clave) == 0) ajenas[dato.linea] = clave;
-    for (const auto& [linea, clave] : ajenas)
-        std::cerr << "Aviso: línea " << linea << " del fichero de niveles: «" << AnsiAUtf8(clave)
-                  << "» no es la clave de ningún curso del fichero de Séneca; se pasa por alto.\n";
+    if (!ajenas.empty()) {
+        std::cerr
+            << "Aviso: estas líneas del fichero de niveles no tienen la clave de ningún curso del fichero de "
+               "Séneca; se pasan por alto:\n";
+        ImprimirListado(std::cerr, ajenas.size(), [&](std::size_t i) {
+            const auto& [linea, clave] = *std::next(ajenas.begin(), static_cast<std::ptrdiff_t>(i));
+            return "línea " + std::to_string(linea) + ": «" + AnsiAUtf8(clave) + "»";
+        });
+    }
     incompletos_ = cursos.filasIncompletas();
     cursos.BitBtn1Click();
     cursosRechazados_ = cursos.FaltanDatos();

@@ -20,10 +20,23 @@ std::optional<std::string> Opciones::valor(const std::string& opcion) const
 
 namespace {
 
-// Usage lines longer than this go on in the next line, under the command's first option.
+// Help lines longer than this go on in the next line: a usage line under the command's first option, a
+// description under its first word.
 constexpr std::size_t kAnchoUso = 100;
-// The descriptions start after the longest command name and this many blanks.
-constexpr std::size_t kSeparacionResumen = 2;
+// Descriptions start after the longest command or option and this many blanks.
+constexpr std::size_t kSeparacion = 2;
+
+// What the help says of -h, --help and --version, which the parser and the program know by their names.
+const Opcion kAyudaDeOrden{.nombre = "-h, --help", .ayuda = "muestra esta ayuda."};
+const Opcion kAyudaGeneral{.nombre = "-h, --help",
+                           .ayuda = "muestra esta ayuda; tras una orden, la de esa orden: su uso, sus opciones "
+                                    "y un ejemplo."};
+const Opcion kVersion{.nombre = "--version", .ayuda = "muestra la versión."};
+
+bool PideAyuda(const std::string& arg)
+{
+    return arg == "-h" || arg == "--help";
+}
 
 std::size_t Caracteres(std::string_view utf8)
 {
@@ -31,13 +44,31 @@ std::size_t Caracteres(std::string_view utf8)
         utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// The text with every line after the first indented by the given blanks.
-std::string Sangrado(std::string_view texto, std::size_t sangria)
+// The text broken at blanks so that no line passes kAnchoUso: its first line starts at the given column,
+// the others after that many blanks.
+std::string Ajustado(std::string_view texto, const std::size_t sangria)
 {
     std::string resultado;
-    for (char c : texto) {
-        resultado += c;
-        if (c == '\n') resultado.append(sangria, ' ');
+    std::size_t columna = sangria;
+    bool lineaVacia = true;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        const std::size_t fin = std::min(texto.find(' ', inicio), texto.size());
+        const std::string_view palabra = texto.substr(inicio, fin - inicio);
+        inicio = fin + 1;
+        if (palabra.empty()) continue;
+        if (!lineaVacia && columna + 1 + Caracteres(palabra) > kAnchoUso) {
+            resultado += "\n" + std::string(sangria, ' ');
+            columna = sangria;
+            lineaVacia = true;
+        }
+        if (!lineaVacia) {
+            resultado += ' ';
+            ++columna;
+        }
+        resultado += palabra;
+        columna += Caracteres(palabra);
+        lineaVacia = false;
     }
     return resultado;
 }
@@ -68,6 +99,23 @@ std::string LineaDeUso(const DefinicionOrden& orden)
     return texto + "\n";
 }
 
+// "Opciones:" and one line or more per option: its name and value, then its explanation.
+std::string BloqueDeOpciones(const std::vector<const Opcion*>& opciones)
+{
+    const auto cabeza = [](const Opcion& o) {
+        return "  " + std::string(o.nombre) + (o.valor.empty() ? "" : " " + std::string(o.valor));
+    };
+    std::size_t ancho = 0;
+    for (const Opcion* o : opciones)
+        ancho = std::max(ancho, Caracteres(cabeza(*o)) + kSeparacion);
+    std::string texto = "Opciones:\n";
+    for (const Opcion* o : opciones) {
+        const std::string inicio = cabeza(*o);
+        texto += inicio + std::string(ancho - Caracteres(inicio), ' ') + Ajustado(o->ayuda, ancho) + "\n";
+    }
+    return texto;
+}
+
 } // namespace
 
 Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::string>& args)
@@ -80,6 +128,10 @@ Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::strin
     Opciones opciones;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (PideAyuda(arg)) {
+            opciones.ayuda = true;
+            return opciones;
+        }
         if (arg.rfind("--", 0) != 0) {
             if (orden.argumentos.empty()) throw ErrorUso{"Argumento inesperado: " + arg + "."};
             opciones.argumentos.push_back(arg);
@@ -116,22 +168,45 @@ std::string TextoDeUso(const std::vector<DefinicionOrden>& ordenes)
 {
     std::size_t ancho = 0;
     for (const DefinicionOrden& orden : ordenes)
-        ancho = std::max(ancho, orden.nombre.size() + kSeparacionResumen);
+        ancho = std::max(ancho, orden.nombre.size() + kSeparacion);
     std::string uso = "Uso:\n";
     for (const DefinicionOrden& orden : ordenes)
         uso += LineaDeUso(orden);
-    uso += "  transzentar --help | --version\n\n";
-    for (const DefinicionOrden& orden : ordenes) {
+    uso += "  transzentar ORDEN -h | --help\n"
+           "  transzentar -h | --help | --version\n\n";
+    for (const DefinicionOrden& orden : ordenes)
         uso += std::string(orden.nombre) + std::string(ancho - orden.nombre.size(), ' ') +
-               Sangrado(orden.resumen, ancho) + "\n";
+               Ajustado(orden.resumen, ancho) + "\n";
+    // Each option once, where it first comes.
+    std::vector<const Opcion*> opciones;
+    for (const DefinicionOrden& orden : ordenes)
         for (const Opcion& o : orden.opciones)
-            if (!o.ayuda.empty())
-                uso += std::string(ancho, ' ') + std::string(o.nombre) + ": " + Sangrado(o.ayuda, ancho) + "\n";
-    }
-    return uso + "\nexportar e importar dejan además su informe del traspaso en la carpeta de trabajo\n"
-                 "(informe-exportacion.html, informe-importacion.html).\n"
-                 "\nLa carpeta de trabajo es, salvo --dir, la que indica la variable QTEMP o ~/QTEMP.\n"
-                 "Estados de salida: 0 bien, 1 error, 2 uso incorrecto, 3 falta una respuesta.\n";
+            if (std::none_of(opciones.begin(), opciones.end(),
+                             [&](const Opcion* vista) { return vista->nombre == o.nombre; }))
+                opciones.push_back(&o);
+    opciones.insert(opciones.end(), {&kAyudaGeneral, &kVersion});
+    return uso + "\n" + BloqueDeOpciones(opciones) +
+           "\nexportar e importar dejan además su informe del traspaso en la carpeta de trabajo\n"
+           "(informe-exportacion.html, informe-importacion.html).\n"
+           "\nEstados de salida: 0 bien, 1 error, 2 uso incorrecto, 3 falta una respuesta.\n";
+}
+
+std::string AyudaDeOrden(const DefinicionOrden& orden)
+{
+    std::vector<const Opcion*> opciones;
+    for (const Opcion& o : orden.opciones)
+        opciones.push_back(&o);
+    opciones.push_back(&kAyudaDeOrden);
+    return "Uso:\n" + LineaDeUso(orden) + "\n" + Ajustado(orden.resumen, 0) + "\n\n" + BloqueDeOpciones(opciones) +
+           "\nEjemplo:\n  transzentar " + std::string(orden.nombre) + " " + std::string(orden.ejemplo) + "\n";
+}
+
+void ImprimirListado(std::ostream& salida, std::size_t total, const std::function<std::string(std::size_t)>& linea)
+{
+    const std::size_t mostradas = std::min(total, kMaximoListado);
+    for (std::size_t i = 0; i < mostradas; ++i)
+        salida << "  " << linea(i) << "\n";
+    if (total > mostradas) salida << "  y " << total - mostradas << " más\n";
 }
 
 fs::path CarpetaDeTrabajo(const Opciones& opciones)

@@ -1,9 +1,12 @@
 #pragma once
 #include "comun/Sesion.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,7 @@ struct ErrorUso {
 
 // The command line, option by option (only those given are set).
 struct Opciones {
+    bool ayuda = false;                  // -h or --help: the command's help instead of its run
     std::vector<std::string> argumentos; // what is not an option
     std::map<std::string, std::string> valores;
     bool tiene(const std::string& opcion) const { return valores.count(opcion) > 0; }
@@ -34,7 +38,7 @@ struct Opcion {
     std::string_view nombre;  // "--seneca"
     std::string_view valor{}; // what the usage text calls its value ("FICHERO"); empty for a flag
     bool obligatoria = false;
-    std::string_view ayuda{}; // its explanation in the help (lines after the first are indented); may be empty
+    std::string_view ayuda; // its explanation in the help, one sentence or more
 };
 
 // One command: what its parser accepts and what --help says of it.
@@ -43,15 +47,27 @@ struct DefinicionOrden {
     std::string_view argumentos{}; // what it takes without an option ("TABLA.DBF"); empty when nothing
     std::vector<Opcion> opciones{};
     std::string_view trasUso{}; // shown after the options in the usage line ("> niveles.csv")
-    std::string_view resumen;   // its description (lines after the first are indented)
+    std::string_view resumen;   // its description
+    std::string_view ejemplo;   // what follows "transzentar NOMBRE" in its example
     int (*ejecutar)(const Opciones& opciones) = nullptr; // the exit status
 };
 
 // Reads the command's "--nombre valor", "--nombre=valor" and "--flag" options; any other option, a missing
-// value, a missing required option or, for a command that takes none, an argument is bad usage.
+// value, a missing required option or, for a command that takes none, an argument is bad usage. A "-h" or
+// "--help" in the place of an option asks for the command's help: the rest is then not read.
 Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::string>& args);
-// The help: the usage line of every command, its description and that of its options.
+// The help of all commands: the usage line of each, its description, every option once.
 std::string TextoDeUso(const std::vector<DefinicionOrden>& ordenes);
+// The help of one command: its usage line, its description, its options and an example.
+std::string AyudaDeOrden(const DefinicionOrden& orden);
+
+// Messages that list records stop after this many lines, so that a file of a million records does not
+// flood the terminal.
+constexpr std::size_t kMaximoListado = 20;
+// Prints the list's lines, each indented by two blanks, up to kMaximoListado of them, then "  y N más" for
+// the rest; linea(i) gives the i-th line and is called only for those printed.
+void ImprimirListado(std::ostream& salida, std::size_t total,
+                     const std::function<std::string(std::size_t)>& linea);
 
 // The working folder: --dir, or the default one.
 std::filesystem::path CarpetaDeTrabajo(const Opciones& opciones);

@@ -114,7 +114,38 @@ TEST(Niveles, AvisaDeLasClavesQueNoSonCursosYSigue)
     EscribirFichero(tmp / "niveles.csv", "CLAVE;NIVEL;CURSO\n6001;ESO;1\n6002;ESO;2\n6003;BCT;1\n6009;ESO;3\n");
     const Salida s = Transzentar(tmp, Exportar(tmp, tmp / "niveles.csv"));
     EXPECT_EQ(s.estado, 0) << s.errores;
-    EXPECT_EQ(s.errores,
-              "Aviso: línea 5 del fichero de niveles: «6009» no es la clave de ningún curso del fichero "
-              "de Séneca; se pasa por alto.\n");
+    EXPECT_EQ(s.errores, "Aviso: estas líneas del fichero de niveles no tienen la clave de ningún curso del "
+                         "fichero de Séneca; se pasan por alto:\n  línea 5: «6009»\n");
+}
+
+// However long the file, the warning names 20 lines and counts the rest.
+TEST(Niveles, LasClavesDesconocidasSeListanHastaVeinte)
+{
+    const struct {
+        std::string nombre;
+        int ajenas, listadas;
+        std::string cola;
+    } casos[] = {
+        {"pocas", 2, 2, ""},
+        {"justo veinte", 20, 20, ""},
+        {"una de más", 21, 20, "  y 1 más\n"},
+        {"muchas", 45, 20, "  y 25 más\n"},
+    };
+    for (const auto& c : casos) {
+        CarpetaTemporal tmp;
+        // Course 6003 is left without a level, so that the export stops right after the warning.
+        std::string niveles = "CLAVE;NIVEL;CURSO\n6001;ESO;1\n6002;ESO;2\n";
+        std::string esperado = "Aviso: estas líneas del fichero de niveles no tienen la clave de ningún curso del "
+                               "fichero de Séneca; se pasan por alto:\n";
+        for (int i = 0; i < c.ajenas; ++i) {
+            const std::string clave = std::to_string(8000 + i);
+            niveles += clave + ";ESO;3\n";
+            if (i < c.listadas) esperado += "  línea " + std::to_string(i + 4) + ": «" + clave + "»\n";
+        }
+        EscribirFichero(tmp / "niveles.csv", niveles);
+        const Salida s = Transzentar(tmp, Exportar(tmp, tmp / "niveles.csv"));
+        EXPECT_EQ(s.estado, 3) << c.nombre;
+        EXPECT_EQ(s.errores.rfind(esperado + c.cola + "¡Atención! Falta algún Dato\n", 0), 0u)
+            << c.nombre << ": " << s.errores;
+    }
 }

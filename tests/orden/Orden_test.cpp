@@ -72,6 +72,71 @@ TEST(Orden, LosErroresDeUsoDicenQueFalla)
     }
 }
 
+// The usage lines of one command in the whole help: its first line and those that go on under it.
+std::string UsoDe(const std::string& ayuda, const std::string& orden)
+{
+    std::istringstream lineas(ayuda);
+    std::string linea, uso;
+    bool dentro = false;
+    while (std::getline(lineas, linea)) {
+        if (linea.rfind("  transzentar ", 0) == 0)
+            dentro = linea.rfind("  transzentar " + orden + " ", 0) == 0;
+        else if (linea.rfind("   ", 0) != 0)
+            dentro = false;
+        if (dentro) uso += linea + "\n";
+    }
+    return uso;
+}
+
+std::vector<std::string> OpcionesNombradas(const std::string& texto)
+{
+    const std::regex opcion(R"(--[a-z][a-z-]*)");
+    std::vector<std::string> opciones;
+    for (std::sregex_iterator i(texto.begin(), texto.end(), opcion), fin; i != fin; ++i)
+        opciones.push_back(i->str());
+    return opciones;
+}
+
+// Every command answers -h, --help (whatever follows) and "ayuda ORDEN" alike: its usage lines as in the
+// whole help, every option described, and an example that uses only its options.
+TEST(Orden, CadaOrdenExplicaSuUsoConUnEjemplo)
+{
+    CarpetaTemporal tmp;
+    const std::string general = Transzentar(tmp, {"--help"}).salida;
+    for (const std::string orden : {"exportar", "importar", "niveles", "ver", "horario", "ayuda"}) {
+        const std::string uso = UsoDe(general, orden);
+        ASSERT_NE(uso, "") << orden;
+        const Salida ayuda = Transzentar(tmp, {orden, "--help"});
+        EXPECT_EQ(ayuda.estado, 0) << orden << ": " << ayuda.errores;
+        EXPECT_EQ(ayuda.salida.rfind("Uso:\n" + uso + "\n", 0), 0u) << ayuda.salida;
+        for (const auto& otra : std::vector<std::vector<std::string>>{
+                 {orden, "-h"}, {"ayuda", orden}, {orden, "--help", "--sin-leer"}}) {
+            const Salida s = Transzentar(tmp, otra);
+            EXPECT_EQ(s.estado, 0) << otra.back();
+            EXPECT_EQ(s.salida, ayuda.salida) << orden << " " << otra.back();
+        }
+        const std::size_t opciones = ayuda.salida.find("\nOpciones:\n"),
+                          ejemplo = ayuda.salida.find("\nEjemplo:\n");
+        ASSERT_NE(opciones, std::string::npos) << ayuda.salida;
+        ASSERT_NE(ejemplo, std::string::npos) << ayuda.salida;
+        const std::string bloque = ayuda.salida.substr(opciones, ejemplo - opciones);
+        for (const std::string& o : OpcionesNombradas(uso))
+            EXPECT_NE(bloque.find("\n  " + o + " "), std::string::npos) << orden << " no describe " << o;
+        EXPECT_NE(bloque.find("\n  -h, --help "), std::string::npos) << bloque;
+        const std::string textoEjemplo = ayuda.salida.substr(ejemplo + 10);
+        EXPECT_EQ(textoEjemplo.rfind("  transzentar " + orden + " ", 0), 0u) << textoEjemplo;
+        for (const std::string& o : OpcionesNombradas(textoEjemplo))
+            EXPECT_NE(uso.find(o), std::string::npos) << "el ejemplo de " << orden << " usa " << o;
+    }
+    // Bad usage of a command shows that command's help, not the whole one.
+    const Salida mal = Transzentar(tmp, {"importar", "--rapido"});
+    EXPECT_EQ(mal.estado, 2);
+    EXPECT_EQ(mal.errores, "Opción desconocida: --rapido.\n\n" + Transzentar(tmp, {"importar", "-h"}).salida);
+    const Salida otraOrden = Transzentar(tmp, {"ayuda", "listar"});
+    EXPECT_EQ(otraOrden.estado, 2);
+    EXPECT_EQ(otraOrden.errores.rfind("Orden desconocida: listar.\n", 0), 0u) << otraOrden.errores;
+}
+
 // "--opcion=valor" is read as "--opcion valor", also when the value holds '='.
 TEST(Orden, AceptaLasOpcionesConIgual)
 {
@@ -145,6 +210,89 @@ TEST(Orden, SinNivelesListaLosCursosYNoTocaLasTablasSiguientes)
     EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "CURSOST.DBF")); // a run that stops puts no table in place
     EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "ASIGNOMT.DBF"));
     EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "CURSOST2.DBF"));
+}
+
+// The sample Séneca file in the folder, with these many courses (keys 7001 onwards) before its own three.
+fs::path SenecaConMasCursos(const fs::path& carpeta, int mas)
+{
+    std::string seneca = LeerFichero(kCentro + "seneca.xml");
+    std::string cursos;
+    for (int i = 1; i <= mas; ++i)
+        cursos += "<grupo_datos seq=\"CURSO_" + std::to_string(100 + i) +
+                  "\"><dato nombre_dato=\"X_OFERTAMATRIG\">" + std::to_string(7000 + i) +
+                  "</dato><dato nombre_dato=\"D_OFERTAMATRIG\">Curso " + std::to_string(i) +
+                  "</dato></grupo_datos>\n";
+    seneca.insert(seneca.find("<grupo_datos seq=\"CURSO_1\">"), cursos);
+    fs::create_directories(carpeta);
+    EscribirFichero(carpeta / "seneca.xml", seneca);
+    return carpeta / "seneca.xml";
+}
+
+// However many courses lack a level, the message names 20 and counts the rest.
+TEST(Orden, LosCursosSinNivelSeListanHastaVeinte)
+{
+    const struct {
+        std::string nombre;
+        int mas, listados;
+        std::string ultimo;
+    } casos[] = {
+        {"pocos", 0, 3, "  6003; 1º de Bachillerato (Ciencias y Tecnología)"},
+        {"justo veinte", 17, 20, "  6003; 1º de Bachillerato (Ciencias y Tecnología)"},
+        {"uno de más", 18, 21, "  y 1 más"},
+        {"muchos", 47, 21, "  y 30 más"},
+    };
+    for (const auto& c : casos) {
+        CarpetaTemporal tmp;
+        const fs::path seneca = SenecaConMasCursos(tmp.ruta(), c.mas);
+        const Salida s =
+            Transzentar(tmp, {"exportar", "--dir", (tmp / "QTEMP").string(), "--seneca", seneca.string(),
+                              "--planificacion", kCentro + "planificacion.xml", "--no-recuperar"});
+        EXPECT_EQ(s.estado, 3) << c.nombre;
+        const std::string cabeza = "indíquelos con --niveles:\n", pie = "\nUn fichero de niveles";
+        const std::size_t inicio = s.errores.find(cabeza), fin = s.errores.find(pie);
+        ASSERT_NE(inicio, std::string::npos) << s.errores;
+        ASSERT_NE(fin, std::string::npos) << s.errores;
+        std::istringstream lista(s.errores.substr(inicio + cabeza.size(), fin - inicio - cabeza.size()));
+        std::vector<std::string> lineas;
+        for (std::string linea; std::getline(lista, linea);)
+            lineas.push_back(linea);
+        ASSERT_EQ(lineas.size(), static_cast<std::size_t>(c.listados)) << c.nombre << ": " << s.errores;
+        EXPECT_EQ(lineas.front(),
+                  c.mas > 0 ? "  7001; Curso 1" : "  6001; 1º de Educación Secundaria Obligatoria");
+        EXPECT_EQ(lineas.back(), c.ultimo) << c.nombre;
+    }
+}
+
+// The message ends with the command that writes the levels file, ready to be run as it is.
+TEST(Orden, SinNivelesDiceComoObtenerElFicheroDeNiveles)
+{
+    CarpetaTemporal tmp;
+    const fs::path seneca = SenecaConMasCursos(tmp / "mi centro", 0);
+    const Salida s = Transzentar(tmp, {"exportar", "--dir", (tmp / "QTEMP").string(), "--seneca", seneca.string(),
+                                       "--planificacion", kCentro + "planificacion.xml", "--no-recuperar"});
+    EXPECT_EQ(s.estado, 3);
+    const std::string orden = "transzentar niveles --seneca '" + seneca.string() + "' --dir " +
+                              (tmp / "QTEMP").string() + " > niveles.csv";
+    const std::string pie = "Un fichero de niveles listo para rellenar se obtiene con:\n  " + orden + "\n";
+    ASSERT_TRUE(s.errores.ends_with(pie)) << s.errores;
+
+    const Salida ejecutada =
+        Ejecutar(tmp, "sh", {"-c", "cd " + tmp.ruta().string() + " && " + DIR_BIN "/" + orden});
+    EXPECT_EQ(ejecutada.estado, 0) << ejecutada.errores;
+    EXPECT_EQ(LeerFichero(tmp / "niveles.csv").rfind("CLAVE;NIVEL;CURSO;ESTUDIOS\n6001;;;", 0), 0u);
+}
+
+// As the import does, the timetable command says what to do when there is no timetable yet.
+TEST(Orden, HorarioSinSolucDiceQueHacer)
+{
+    CarpetaTemporal tmp;
+    fs::create_directories(tmp / "QTEMP");
+    const Salida s = Transzentar(tmp, {"horario", "--dir", (tmp / "QTEMP").string()});
+    EXPECT_EQ(s.estado, 1);
+    EXPECT_EQ(s.errores, "No existe la tabla SOLUC en la carpeta " + (tmp / "QTEMP").string() +
+                             ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a "
+                             "dibujarlo.\n");
+    EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "horarios.html"));
 }
 
 TEST(Orden, DosMarcosPidenRespuestaAntesDeTocarNingunaTabla)

@@ -1,6 +1,6 @@
 #!/bin/bash
-# The bash completion of transzentar: commands, options per command, files for the options that take one,
-# and the tables of the working folder for "ver". Usage: completado.sh TRANSZENTAR COMPLETION_SCRIPT
+# The bash completion of transzentar: commands, options per command (--help in every one), files for the
+# options that take one, the tables of the working folder for "ver" and the commands for "ayuda". Usage: completado.sh TRANSZENTAR COMPLETION_SCRIPT
 set -u
 programa=$1
 source "$2"
@@ -28,13 +28,19 @@ comprobar() {
 }
 
 ordenes=$(COMP_WORDS=("$programa" ""); COMP_CWORD=1; _transzentar; printf '%s\n' "${COMPREPLY[@]}")
-for palabra in exportar importar ver --help --version; do
+for palabra in exportar importar ver ayuda --help --version; do
     grep -qx -- "$palabra" <<<"$ordenes" || { echo "FALLO: no se ofrece $palabra"; fallos=$((fallos + 1)); }
 done
 comprobar "exportar" "ex"
 comprobar "--seneca --senematerias" exportar --se
 comprobar "--no-recuperar" exportar --seneca a.xml --no
 comprobar "--dir" ver --d
+for orden in exportar importar niveles ver horario ayuda; do
+    comprobar "--help" "$orden" --h
+done
+comprobar "--help" exportar --seneca a.xml --he
+comprobar "exportar" ayuda ex
+comprobar "" ayuda exportar ""
 comprobar "ASIGT.dbf PROFT.DBF" ver --dir "$tmp/QTEMP" ""
 comprobar "PROFT.DBF" ver --dir "$tmp/QTEMP" P
 QTEMP=$tmp/otra comprobar "SOLUC.DBF" ver ""
