@@ -3,6 +3,7 @@
 #include "comun/Error.h"
 #include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
+#include "data/Publicacion.h"
 #include "data/Tabla.h"
 #include "import/Horario.h"
 
@@ -13,6 +14,7 @@ namespace fs = std::filesystem;
 int OrdenHorario(const Opciones& opciones)
 {
     const fs::path carpeta = CarpetaDeTrabajo(opciones);
+    CompletarPublicacion(carpeta);
     if (!Tabla::existe(carpeta, "SOLUC"))
         throw Error("No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +
                     ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a "

@@ -5,6 +5,7 @@
 #include "comun/ErrorSistema.h"
 #include "data/ClaseIntercambio.h"
 #include "data/DocumentoXml.h"
+#include "data/Publicacion.h"
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
@@ -84,6 +85,7 @@ int OrdenNiveles(const Opciones& opciones)
     // The levels an earlier export saved, by course key; the first row of a key counts, as in the dialog.
     std::map<std::string, InteraccionOrden::NivelCurso> guardados;
     const fs::path carpeta = CarpetaDeTrabajo(opciones);
+    CompletarPublicacion(carpeta);
     if (Tabla::existe(carpeta, "CURSOST2")) {
         Tabla cursost2 = Tabla::abrir(carpeta, "CURSOST2", Acceso::Compartido);
         for (cursost2.primero(); !cursost2.fin(); cursost2.siguiente())

@@ -1,5 +1,6 @@
 #include "cli/Orden.h"
 
+#include "data/Publicacion.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
@@ -15,6 +16,7 @@ int OrdenVer(const Opciones& opciones)
     const fs::path carpeta = (dada.has_parent_path() || (fs::exists(dada) && !opciones.tiene("--dir")))
                                  ? (dada.has_parent_path() ? dada.parent_path() : fs::current_path())
                                  : CarpetaDeTrabajo(opciones);
+    CompletarPublicacion(carpeta);
     Tabla tabla = Tabla::abrir(carpeta, dada.filename().string(), Acceso::Compartido);
     std::string linea;
     for (const Campo& campo : tabla.campos())

@@ -1,6 +1,7 @@
 #include "comun/Informe.h"
 
 #include "comun/Error.h"
+#include "comun/ErrorSistema.h"
 #include "data/EscrituraSegura.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
@@ -226,5 +227,5 @@ std::string PaginaHtml::terminar()
 void EscribirHtml(const std::filesystem::path& ruta, std::string_view contenido)
 {
     if (const std::error_code error = ReemplazarFichero(ruta, contenido, 0644))
-        throw Error("No se puede escribir el fichero " + ruta.string() + ": " + error.message() + ".");
+        throw Error("No se puede escribir el fichero " + ruta.string() + ": " + MotivoSistema(error, true) + ".");
 }

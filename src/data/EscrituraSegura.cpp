@@ -82,7 +82,7 @@ std::error_code ReemplazarFichero(const fs::path& ruta, const std::function<bool
 {
     Temporal temporal(ruta);
     if (temporal.descriptor() < 0) return {errno, std::generic_category()};
-    if (!escribir(temporal.descriptor()) || ::fchmod(temporal.descriptor(), permisos) != 0 ||
+    if (!escribir(temporal.descriptor()) || ::fchmod(temporal.descriptor(), PermisosDe(ruta, permisos)) != 0 ||
         Llamadas().fsync(temporal.descriptor()) != 0 ||
         Llamadas().rename(temporal.ruta().c_str(), ruta.c_str()) != 0)
         return {errno, std::generic_category()};
@@ -95,6 +95,13 @@ std::error_code ReemplazarFichero(const fs::path& ruta, const std::function<bool
         ::close(descriptorCarpeta);
     }
     return {};
+}
+
+mode_t PermisosDe(const fs::path& ruta, mode_t porDefecto)
+{
+    struct stat datos {};
+    if (::stat(ruta.c_str(), &datos) != 0 || !S_ISREG(datos.st_mode)) return porDefecto;
+    return datos.st_mode & 07777;
 }
 
 void LimpiarTemporales(const fs::path& carpeta)

@@ -39,9 +39,10 @@ private:
     int descriptor_ = -1;
 };
 
-// Writes contenido to a new file beside ruta, with the given permission bits, and renames it over ruta
-// once it is on disk: readers see the old file or the new one, never a mixture. Returns the system's
-// reason when it fails; nothing is then left beside ruta and ruta is as it was.
+// Writes contenido to a new file beside ruta and renames it over ruta once it is on disk: readers see the
+// old file or the new one, never a mixture. A file replaced keeps its permission bits (a read-only one
+// stays read-only); a new one takes permisos. Returns the system's reason when it fails; nothing is then
+// left beside ruta and ruta is as it was.
 [[nodiscard]] std::error_code ReemplazarFichero(const std::filesystem::path& ruta, std::string_view contenido,
                                                 mode_t permisos);
 // The same, with the content written by escribir to the new file's descriptor, so that a large file
@@ -49,6 +50,9 @@ private:
 [[nodiscard]] std::error_code ReemplazarFichero(const std::filesystem::path& ruta,
                                                 const std::function<bool(int descriptor)>& escribir,
                                                 mode_t permisos);
+
+// The permission bits of the file at ruta, or porDefecto when there is none.
+mode_t PermisosDe(const std::filesystem::path& ruta, mode_t porDefecto);
 
 // Removes the temporary files that an interrupted run left in the folder: only ours, by their name,
 // and only those that no running program is still writing.

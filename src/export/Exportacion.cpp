@@ -64,15 +64,25 @@ void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carp
     ComprobarTablasLeidas(carpeta, senematerias);
 }
 
-// The working folder, made when missing; a path that cannot be one is reported in Spanish.
+// The working folder, made when missing. Only its last level is made: a mistyped path whose upper folders
+// do not exist is refused rather than created where nobody would look for it.
 void CrearCarpetaTrabajo(const fs::path& carpeta)
 {
+    const fs::path ruta = carpeta.has_filename() ? carpeta : carpeta.parent_path();
+    const fs::path superior = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
     std::error_code error;
-    fs::create_directories(carpeta, error);
-    if (!error && !fs::is_directory(carpeta, error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (fs::is_directory(ruta, error)) return;
+    if (fs::exists(ruta, error)) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    } else if (!fs::exists(superior, error)) {
+        throw Error("No se puede usar la carpeta de trabajo " + ruta.string() + ": no existe la carpeta " +
+                    superior.string() + " que la contiene. Compruebe la ruta; solo se crea la última carpeta.");
+    } else {
+        fs::create_directory(ruta, error);
+    }
     if (error)
-        throw Error("No se puede usar la carpeta de trabajo " + carpeta.string() + ": " +
-                    MotivoSistema(error, true) + ".");
+        throw Error("No se puede usar la carpeta de trabajo " + ruta.string() + ": " + MotivoSistema(error, true) +
+                    ".");
 }
 
 } // namespace

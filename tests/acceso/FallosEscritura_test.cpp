@@ -219,3 +219,18 @@ TEST(FallosEscritura, LosTemporalesAbandonadosSeQuitanYSoloLosNuestros)
 }
 
 } // namespace
+
+TEST(FallosEscritura, UnFicheroSustituidoConservaSusPermisosYUnoNuevoTomaLosDados)
+{
+    CarpetaTemporal tmp;
+    const fs::path resultado = tmp / "ResultadoZentarseneca.xml";
+    EscribirFichero(tmp / "seneca.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SERVICIO/>");
+    EscribirFichero(resultado, "<anterior/>");
+    fs::permissions(resultado, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    DocumentoXml::cargar(tmp / "seneca.xml").guardar(resultado);
+    EXPECT_NE(LeerFichero(resultado), "<anterior/>");
+    EXPECT_EQ(PermisosDe(resultado, 0), 0444u);
+
+    ASSERT_FALSE(ReemplazarFichero(tmp / "nuevo.txt", "nuevo", 0640));
+    EXPECT_EQ(PermisosDe(tmp / "nuevo.txt", 0), 0640u);
+}

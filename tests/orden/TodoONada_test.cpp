@@ -46,3 +46,21 @@ TEST(TodoONada, SinRecuperarYConNivelesQueFaltanLosNivelesGuardadosQuedanIntacto
     EXPECT_NE(cursost2.find("ESO;3;"), std::string::npos) << cursost2;
     EXPECT_NE(cursost2.find("BCT;2;"), std::string::npos) << cursost2;
 }
+
+TEST(TodoONada, UnaCarpetaDeTrabajoMalEscritaNoSeCrea)
+{
+    CarpetaTemporal tmp;
+    const fs::path errada = tmp / "Documentos" / "Jefatura" / "QTEMP";
+    std::vector<std::string> args = Exportar(tmp, kCentro + "niveles.csv");
+    args[2] = errada.string();
+    const Salida s = Transzentar(tmp, args);
+    EXPECT_EQ(s.estado, 1);
+    EXPECT_NE(s.errores.find("no existe la carpeta " + errada.parent_path().string()), std::string::npos)
+        << s.errores;
+    EXPECT_FALSE(fs::exists(tmp / "Documentos"));
+
+    // One missing level, the working folder itself, is made.
+    fs::create_directories(errada.parent_path());
+    EXPECT_EQ(Transzentar(tmp, args).estado, 0);
+    EXPECT_TRUE(fs::exists(errada / "PROFT.DBF"));
+}
