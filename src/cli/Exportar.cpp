@@ -82,17 +82,17 @@ bool ComprobarMarcos(const fs::path& ficheroSeneca, const std::vector<std::strin
 int OrdenExportar(const Opciones& opciones)
 {
     InteraccionOrden usuario;
-    usuario.ficheroSeneca = *opciones.valor("--seneca");
-    usuario.ficheroPlanificacion = *opciones.valor("--planificacion");
+    usuario.ficheroSeneca = *opciones.ruta("--seneca");
+    usuario.ficheroPlanificacion = *opciones.ruta("--planificacion");
     usuario.recuperar = !opciones.tiene("--no-recuperar");
     if (auto marcos = opciones.valor("--marcos"))
         for (const auto& codigo : Partir(*marcos, ','))
             usuario.marcos.push_back(QuitaBlancos(Utf8AAnsi(codigo)));
     const fs::path senematerias =
-        opciones.valor("--senematerias").value_or(RutaSenematerias(CarpetaDelPrograma()).string());
+        opciones.ruta("--senematerias").value_or(RutaSenematerias(CarpetaDelPrograma()));
 
     SesionTraspaso sesion;
-    if (auto niveles = opciones.valor("--niveles")) usuario.niveles = LeerNiveles(*niveles);
+    if (auto niveles = opciones.ruta("--niveles")) usuario.niveles = LeerNiveles(*niveles);
     if (!ComprobarMarcos(*usuario.ficheroSeneca, usuario.marcos)) return kSalidaFaltaRespuesta;
     switch (EjecutarExportacion(sesion, usuario, CarpetaDeTrabajo(opciones), senematerias)) {
     case FinTraspaso::Completado:

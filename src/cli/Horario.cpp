@@ -19,7 +19,7 @@ int OrdenHorario(const Opciones& opciones)
         throw Error("No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +
                     ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a "
                     "dibujarlo.");
-    const fs::path salida = opciones.valor("--salida").value_or((carpeta / kHorarios).string());
+    const fs::path salida = opciones.ruta("--salida").value_or(carpeta / kHorarios);
     EscribirHorarios(carpeta, salida);
     std::cout << RutaTexto(salida) << "\n";
     return kSalidaBien;

@@ -8,7 +8,7 @@
 int OrdenImportar(const Opciones& opciones)
 {
     InteraccionOrden usuario;
-    usuario.ficheroSeneca = *opciones.valor("--seneca");
+    usuario.ficheroSeneca = *opciones.ruta("--seneca");
     SesionTraspaso sesion;
     if (EjecutarImportacion(sesion, usuario, CarpetaDeTrabajo(opciones)) != FinTraspaso::Completado)
         return kSalidaError;

@@ -80,7 +80,7 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
 
 int OrdenNiveles(const Opciones& opciones)
 {
-    const DocumentoXml seneca = DocumentoXml::cargar(*opciones.valor("--seneca"));
+    const DocumentoXml seneca = DocumentoXml::cargar(*opciones.ruta("--seneca"));
     ComprobarSeneca(seneca);
     // The levels an earlier export saved, by course key; the first row of a key counts, as in the dialog.
     std::map<std::string, InteraccionOrden::NivelCurso> guardados;

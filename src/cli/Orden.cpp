@@ -3,11 +3,11 @@
 #include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
 #include "comun/Sesion.h"
+#include "data/Fichero.h"
 
 #include <algorithm>
 #include <iostream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,6 +16,13 @@ std::optional<std::string> Opciones::valor(const std::string& opcion) const
     auto it = valores.find(opcion);
     if (it == valores.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<fs::path> Opciones::ruta(const std::string& opcion) const
+{
+    const std::optional<std::string> texto = valor(opcion);
+    if (!texto) return std::nullopt;
+    return RutaUtf8(*texto);
 }
 
 namespace {
@@ -211,15 +218,14 @@ void ImprimirListado(std::ostream& salida, std::size_t total, const std::functio
 
 fs::path CarpetaDeTrabajo(const Opciones& opciones)
 {
-    if (auto dir = opciones.valor("--dir")) return *dir;
+    if (auto dir = opciones.ruta("--dir")) return *dir;
     return CarpetaTrabajoPorDefecto();
 }
 
 fs::path CarpetaDelPrograma()
 {
-    std::error_code error;
-    const fs::path ejecutable = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path() : ejecutable.parent_path();
+    const fs::path ejecutable = RutaDelPrograma();
+    return ejecutable.empty() ? fs::current_path() : ejecutable.parent_path();
 }
 
 std::vector<std::string> Partir(const std::string& texto, char separador)

@@ -31,6 +31,8 @@ struct Opciones {
     std::map<std::string, std::string> valores;
     bool tiene(const std::string& opcion) const { return valores.count(opcion) > 0; }
     std::optional<std::string> valor(const std::string& opcion) const;
+    // The value of an option that names a file or a folder (UTF-8 text).
+    std::optional<std::filesystem::path> ruta(const std::string& opcion) const;
 };
 
 // One option of a command: "--nombre VALOR" when it takes a value, a flag when valor is empty.

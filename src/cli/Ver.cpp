@@ -1,5 +1,6 @@
 #include "cli/Orden.h"
 
+#include "data/Fichero.h"
 #include "data/Publicacion.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
@@ -11,7 +12,7 @@ namespace fs = std::filesystem;
 int OrdenVer(const Opciones& opciones)
 {
     if (opciones.argumentos.size() != 1) throw ErrorUso{"ver necesita el nombre de una tabla."};
-    const fs::path dada = opciones.argumentos.front();
+    const fs::path dada = RutaUtf8(opciones.argumentos.front());
     // A path that exists is taken as given; a bare name is looked for in the working folder.
     const fs::path carpeta = (dada.has_parent_path() || (fs::exists(dada) && !opciones.tiene("--dir")))
                                  ? (dada.has_parent_path() ? dada.parent_path() : fs::current_path())

@@ -108,11 +108,8 @@ int OrdenAyuda(const Opciones& opciones)
     return kSalidaBien;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Ejecutar(const std::vector<std::string>& args)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
     // Bad usage of a known command shows that command's help, anything else the whole help.
     const DefinicionOrden* orden = nullptr;
     try {
@@ -141,3 +138,31 @@ int main(int argc, char** argv)
         return kSalidaError;
     }
 }
+
+} // namespace
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+// Windows gives the arguments as UTF-16, whatever the code page; they are read as such and passed on as
+// UTF-8, and the console shows UTF-8. Output stays as written, without CR added (CSV, reports).
+int wmain(int argc, wchar_t** argv)
+{
+    ::SetConsoleOutputCP(CP_UTF8);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::u8string texto = std::filesystem::path(argv[i]).u8string();
+        args.emplace_back(texto.begin(), texto.end());
+    }
+    return Ejecutar(args);
+}
+#else
+int main(int argc, char** argv)
+{
+    return Ejecutar({argv + 1, argv + argc});
+}
+#endif

@@ -17,8 +17,10 @@ std::string MotivoSistema(int numeroError, bool escribiendo)
         return "es una carpeta";
     case ENOSPC:
         return "disco lleno";
+#ifdef EDQUOT // not on every system
     case EDQUOT:
         return "cuota de disco agotada";
+#endif
     case EFBIG:
         return "el archivo es demasiado grande";
     case EACCES:
@@ -49,7 +51,9 @@ std::string MotivoSistema(int numeroError, bool escribiendo)
         return "está en otro disco";
     case EINVAL:
         return "operación no válida";
+#ifdef ESTALE
     case ESTALE:
+#endif
     case ENOTCONN:
     case EHOSTUNREACH:
     case ETIMEDOUT:
@@ -61,10 +65,11 @@ std::string MotivoSistema(int numeroError, bool escribiendo)
 
 std::string MotivoSistema(std::error_code codigo, bool escribiendo)
 {
-    if (codigo.category() == std::generic_category() || codigo.category() == std::system_category())
-        return MotivoSistema(codigo.value(), escribiendo);
+    if (codigo.category() == std::generic_category()) return MotivoSistema(codigo.value(), escribiendo);
+    // The system's own codes are errno values on POSIX; Windows' are told by the errno they stand for.
     const std::error_condition condicion = codigo.default_error_condition();
     if (condicion.category() == std::generic_category()) return MotivoSistema(condicion.value(), escribiendo);
+    if (codigo.category() == std::system_category()) return MotivoSistema(codigo.value(), escribiendo);
     return "error del sistema n.º " + std::to_string(codigo.value());
 }
 

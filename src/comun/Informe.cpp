@@ -3,6 +3,7 @@
 #include "comun/Error.h"
 #include "comun/ErrorSistema.h"
 #include "data/EscrituraSegura.h"
+#include "data/Fichero.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
@@ -125,8 +126,7 @@ std::size_t NumFilasTabla(const std::filesystem::path& carpeta, const char* tabl
 std::string FechaHoraActual(const char* formato)
 {
     const std::time_t ahora = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&ahora, &local);
+    const std::tm local = HoraLocal(ahora);
     char texto[32];
     std::strftime(texto, sizeof texto, formato, &local);
     return texto;

@@ -125,7 +125,7 @@ void FijarClaveIni(const fs::path& fichero, std::string_view seccion, std::strin
     std::string contenido;
     for (const std::string& linea : lineas)
         contenido += linea;
-    if (const std::error_code fallo = ReemplazarFichero(fichero, contenido, static_cast<mode_t>(permisos)))
+    if (const std::error_code fallo = ReemplazarFichero(fichero, contenido, static_cast<unsigned>(permisos)))
         throw Error("No se puede escribir el archivo de configuración " + fichero.string() + ": " +
                     MotivoSistema(fallo, true) + ".");
 }

@@ -8,10 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -25,6 +21,11 @@ constexpr int kIntentosApertura = 5;
 {
     throw Error("No se pudo " + accion + " la tabla " + tabla + " (" + ruta.string() +
                 "): " + MotivoSistema(numeroError, escribiendo));
+}
+
+[[noreturn]] void EnUso(const std::string& tabla, const fs::path& ruta)
+{
+    throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() + ")");
 }
 
 } // namespace
@@ -61,36 +62,30 @@ std::vector<fs::path> FicherosLlamados(const fs::path& carpeta, const std::strin
     return encontrados;
 }
 
-FicheroBloqueado::FicheroBloqueado(int descriptor, fs::path ruta) : descriptor_(descriptor), ruta_(std::move(ruta))
+FicheroBloqueado::FicheroBloqueado(Fichero fichero, fs::path ruta) : fichero_(std::move(fichero)), ruta_(std::move(ruta))
 {
 }
 
 FicheroBloqueado FicheroBloqueado::abrir(const fs::path& ruta, bool exclusivo, const std::string& tabla)
 {
     for (int intento = 0; intento < kIntentosApertura; ++intento) {
-        const int descriptor = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
+        Fichero fichero = Fichero::abrirLectura(ruta);
+        if (!fichero.abierto()) {
             if (errno == ENOENT)
                 throw Error("No existe la tabla " + tabla + " en la carpeta " + ruta.parent_path().string());
             FalloFichero("abrir", tabla, ruta, errno, false);
         }
-        FicheroBloqueado fichero(descriptor, ruta);
-        if (::flock(descriptor, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK)
-                throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() + ")");
+        if (!fichero.regular()) throw Error("La tabla " + tabla + " no es un fichero (" + ruta.string() + ")");
+        if (!fichero.bloquear(exclusivo, false)) {
+            if (errno == EWOULDBLOCK) EnUso(tabla, ruta);
             FalloFichero("bloquear", tabla, ruta, errno, false);
         }
-        struct stat abierto {};
-        struct stat actual {};
-        if (::fstat(descriptor, &abierto) != 0) FalloFichero("abrir", tabla, ruta, errno, false);
-        if (!S_ISREG(abierto.st_mode))
-            throw Error("La tabla " + tabla + " no es un fichero (" + ruta.string() + ")");
+        // Where a file open elsewhere cannot be replaced (Windows), one to be replaced must be free.
+        if (exclusivo && !Sustituible(ruta)) EnUso(tabla, ruta);
         // The previous holder may have renamed a new version into place while we were opening.
-        if (::stat(ruta.c_str(), &actual) == 0 && actual.st_dev == abierto.st_dev &&
-            actual.st_ino == abierto.st_ino)
-            return fichero;
+        if (fichero.sigueEn(ruta)) return FicheroBloqueado(std::move(fichero), ruta);
     }
-    throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() + ")");
+    EnUso(tabla, ruta);
 }
 
 FicheroBloqueado FicheroBloqueado::crear(const fs::path& ruta, const std::string& contenido,
@@ -99,16 +94,15 @@ FicheroBloqueado FicheroBloqueado::crear(const fs::path& ruta, const std::string
     // Written and locked under a temporary name first, then linked into place: nobody ever sees the
     // new table unlocked or half-written, and an existing table is never overwritten.
     Temporal temporal(ruta);
-    if (temporal.descriptor() < 0) FalloFichero("crear", tabla, ruta, errno, true);
-    if (::flock(temporal.descriptor(), LOCK_EX | LOCK_NB) != 0 || ::fchmod(temporal.descriptor(), 0644) != 0 ||
-        !EscribirTodo(temporal.descriptor(), contenido))
+    if (!temporal.fichero().abierto() || !temporal.fichero().fijarPermisos(0644) ||
+        !EscribirTodo(temporal.fichero(), contenido))
         FalloFichero("crear", tabla, ruta, errno, true);
-    if (::link(temporal.ruta().c_str(), ruta.c_str()) != 0) {
+    if (!EnlazarFichero(temporal.fichero(), ruta)) {
         if (errno == EEXIST)
             throw Error("La tabla " + tabla + " ya existe en la carpeta " + ruta.parent_path().string());
         FalloFichero("crear", tabla, ruta, errno, true);
     }
-    ::unlink(temporal.ruta().c_str());
+    BorrarFichero(temporal.ruta());
     return FicheroBloqueado(temporal.soltar(), ruta);
 }
 
@@ -116,45 +110,22 @@ FicheroBloqueado FicheroBloqueado::sustituir(const fs::path& ruta, const std::st
 {
     std::error_code error;
     if (fs::exists(fs::symlink_status(ruta, error))) return abrir(ruta, true, tabla);
-    return FicheroBloqueado(-1, ruta);
-}
-
-FicheroBloqueado::FicheroBloqueado(FicheroBloqueado&& otro) noexcept
-    : descriptor_(std::exchange(otro.descriptor_, -1)), ruta_(std::move(otro.ruta_))
-{
-}
-
-FicheroBloqueado& FicheroBloqueado::operator=(FicheroBloqueado&& otro) noexcept
-{
-    if (this != &otro) {
-        liberar();
-        descriptor_ = std::exchange(otro.descriptor_, -1);
-        ruta_ = std::move(otro.ruta_);
-    }
-    return *this;
-}
-
-FicheroBloqueado::~FicheroBloqueado()
-{
-    liberar();
+    return FicheroBloqueado(Fichero(), ruta);
 }
 
 void FicheroBloqueado::liberar() noexcept
 {
-    if (descriptor_ >= 0) ::close(descriptor_); // closing the last descriptor drops the lock
-    descriptor_ = -1;
+    fichero_.cerrar(); // closing the file drops the lock
 }
 
 std::string FicheroBloqueado::leer(const std::string& tabla) const
 {
-    struct stat datos {};
-    if (::fstat(descriptor_, &datos) != 0) FalloFichero("leer", tabla, ruta_, errno, false);
-    std::string contenido(static_cast<std::size_t>(datos.st_size), '\0');
+    const std::int64_t tamano = fichero_.tamano();
+    if (tamano < 0) FalloFichero("leer", tabla, ruta_, errno, false);
+    std::string contenido(static_cast<std::size_t>(tamano), '\0');
     std::size_t leido = 0;
     while (leido < contenido.size()) {
-        const ssize_t n =
-            ::pread(descriptor_, contenido.data() + leido, contenido.size() - leido, static_cast<off_t>(leido));
-        if (n < 0 && errno == EINTR) continue;
+        const std::ptrdiff_t n = fichero_.leerEn(leido, contenido.data() + leido, contenido.size() - leido);
         if (n < 0) FalloFichero("leer", tabla, ruta_, errno, false);
         if (n == 0) break;
         leido += static_cast<std::size_t>(n);
@@ -163,16 +134,21 @@ std::string FicheroBloqueado::leer(const std::string& tabla) const
     return contenido;
 }
 
-void FicheroBloqueado::reemplazar(std::initializer_list<std::string_view> partes, const std::string& tabla) const
+void FicheroBloqueado::reemplazar(std::initializer_list<std::string_view> partes, const std::string& tabla)
 {
-    struct stat original {};
-    original.st_mode = 0644;
-    if (descriptor_ >= 0 && ::fstat(descriptor_, &original) != 0)
-        FalloFichero("guardar", tabla, ruta_, errno, true);
-    const auto escribir = [partes](int descriptor) {
+    const auto escribir = [partes](const Fichero& nuevo) {
         return std::all_of(partes.begin(), partes.end(),
-                           [descriptor](std::string_view parte) { return EscribirTodo(descriptor, parte); });
+                           [&nuevo](std::string_view parte) { return EscribirTodo(nuevo, parte); });
     };
-    if (const std::error_code error = ReemplazarFichero(ruta_, escribir, original.st_mode & 07777))
-        FalloFichero("guardar", tabla, ruta_, error.value(), true);
+    // Where an open file cannot be renamed over (Windows), our own hold on the table is let go while the
+    // new one is put in its place, and taken again on the new one.
+    const bool soltar = !kRenombraAbierto && fichero_.abierto();
+    if (soltar) fichero_.cerrar();
+    const std::error_code error = ReemplazarFichero(ruta_, escribir, 0644);
+    if (soltar) {
+        fichero_ = Fichero::abrirLectura(ruta_);
+        if (fichero_.abierto()) fichero_.bloquear(true, false);
+    }
+    if (error.value() == EBUSY || error.value() == EWOULDBLOCK) EnUso(tabla, ruta_);
+    if (error) FalloFichero("guardar", tabla, ruta_, error.value(), true);
 }

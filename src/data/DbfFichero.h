@@ -1,4 +1,6 @@
 #pragma once
+#include "data/Fichero.h"
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -14,8 +16,8 @@ std::string NombreTabla(std::string_view nombre);
 std::vector<std::filesystem::path> FicherosLlamados(const std::filesystem::path& carpeta,
                                                     const std::string& nombreFichero);
 
-// A table file held open under an operating-system lock (flock) until released. Other holders
-// are refused at once rather than waited for.
+// A table file held open under an operating-system lock until released. Other holders are refused at
+// once rather than waited for.
 class FicheroBloqueado {
 public:
     // Opens the file under a shared or exclusive lock; throws Error when another holder keeps it.
@@ -27,19 +29,15 @@ public:
     // meanwhile and left as it is; a missing one is created only then.
     static FicheroBloqueado sustituir(const std::filesystem::path& ruta, const std::string& tabla);
 
-    FicheroBloqueado(FicheroBloqueado&& otro) noexcept;
-    FicheroBloqueado& operator=(FicheroBloqueado&& otro) noexcept;
-    ~FicheroBloqueado();
-
     std::string leer(const std::string& tabla) const;
     // Writes the parts one after another to a new file beside this one and renames it into place, so
     // that readers see either the old table or the new one, never a half-written file.
-    void reemplazar(std::initializer_list<std::string_view> partes, const std::string& tabla) const;
+    void reemplazar(std::initializer_list<std::string_view> partes, const std::string& tabla);
     void liberar() noexcept;
     const std::filesystem::path& ruta() const { return ruta_; }
 
 private:
-    FicheroBloqueado(int descriptor, std::filesystem::path ruta);
-    int descriptor_ = -1;
+    FicheroBloqueado(Fichero fichero, std::filesystem::path ruta);
+    Fichero fichero_;
     std::filesystem::path ruta_;
 };

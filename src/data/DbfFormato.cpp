@@ -1,6 +1,7 @@
 #include "data/DbfFormato.h"
 
 #include "comun/Error.h"
+#include "data/Fichero.h"
 #include "text/Texto.h"
 
 #include <algorithm>
@@ -418,8 +419,7 @@ EstructuraDbf EstructuraNivel7(const std::vector<Campo>& campos, const std::stri
 void ActualizarCabecera(std::string& cabecera, std::size_t numRegistros)
 {
     const std::time_t ahora = std::time(nullptr);
-    std::tm hoy{};
-    localtime_r(&ahora, &hoy);
+    const std::tm hoy = HoraLocal(ahora);
     cabecera[1] = static_cast<char>(hoy.tm_year); // years since 1900
     cabecera[2] = static_cast<char>(hoy.tm_mon + 1);
     cabecera[3] = static_cast<char>(hoy.tm_mday);

@@ -647,14 +647,14 @@ namespace {
 
 // Where the document goes while it is saved, and the system's reason when a write failed.
 struct Salida {
-    int descriptor = -1;
+    const Fichero& fichero;
     int error = 0;
 };
 
-int EscribirEnDescriptor(void* destino, const char* bytes, int longitud)
+int EscribirEnFichero(void* destino, const char* bytes, int longitud)
 {
     auto* salida = static_cast<Salida*>(destino);
-    if (!EscribirTodo(salida->descriptor, std::string_view(bytes, static_cast<std::size_t>(longitud)))) {
+    if (!EscribirTodo(salida->fichero, std::string_view(bytes, static_cast<std::size_t>(longitud)))) {
         salida->error = errno;
         return -1;
     }
@@ -677,20 +677,20 @@ std::string DeclaracionSinCodificacion(const xmlDoc* doc)
     return declaracion + "?>\n";
 }
 
-// Writes the document's bytes to the descriptor as it serialises them. False, with errno set, when a write
+// Writes the document's bytes to the file as it serialises them. False, with errno set, when a write
 // failed; false, with libxml2's reason in causa, when libxml2 could not serialise the document.
-bool Serializar(xmlDoc* doc, bool conDeclaracion, int descriptor, std::optional<std::string>& causa)
+bool Serializar(xmlDoc* doc, bool conDeclaracion, const Fichero& fichero, std::optional<std::string>& causa)
 {
     CapturaErrores captura;
     // Without a named encoding libxml2 would write every non-ASCII character as a numeric reference;
     // UTF-8 is asked for explicitly, and the declaration, which would then name it, is written here.
     const bool codificacionNombrada = doc->encoding != nullptr;
-    if (conDeclaracion && !codificacionNombrada && !EscribirTodo(descriptor, DeclaracionSinCodificacion(doc)))
+    if (conDeclaracion && !codificacionNombrada && !EscribirTodo(fichero, DeclaracionSinCodificacion(doc)))
         return false;
     const char* codificacion = codificacionNombrada ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
     const int opciones = conDeclaracion && codificacionNombrada ? 0 : XML_SAVE_NO_DECL;
-    Salida salida{descriptor};
-    xmlSaveCtxt* guardado = xmlSaveToIO(&EscribirEnDescriptor, &NoCerrar, &salida, codificacion, opciones);
+    Salida salida{fichero};
+    xmlSaveCtxt* guardado = xmlSaveToIO(&EscribirEnFichero, &NoCerrar, &salida, codificacion, opciones);
     bool bien = guardado != nullptr && xmlSaveDoc(guardado, doc) >= 0;
     if (guardado != nullptr && xmlSaveClose(guardado) < 0) bien = false;
     if (salida.error != 0) {
@@ -711,8 +711,8 @@ void DocumentoXml::guardar(const fs::path& destino) const
     std::optional<std::string> causaXml;
     const std::error_code error = ReemplazarFichero(
         destino,
-        [this, &causaXml](int descriptor) {
-            return Serializar(impl_->doc.get(), impl_->conDeclaracion, descriptor, causaXml);
+        [this, &causaXml](const Fichero& nuevo) {
+            return Serializar(impl_->doc.get(), impl_->conDeclaracion, nuevo, causaXml);
         },
         0644);
     if (causaXml)

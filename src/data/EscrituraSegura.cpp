@@ -1,13 +1,10 @@
 #include "data/EscrituraSegura.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
+#include <random>
 #include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -15,6 +12,7 @@ namespace {
 
 constexpr std::string_view kMarcaTemporal = ".tzp-";
 constexpr std::size_t kLetrasTemporal = 6;
+constexpr int kIntentosTemporal = 100;
 
 bool EsTemporalNuestro(const std::string& nombre)
 {
@@ -26,19 +24,40 @@ bool EsTemporalNuestro(const std::string& nombre)
     return true;
 }
 
+std::string LetrasAlAzar()
+{
+    static constexpr std::string_view kLetras = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 azar{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letra(0, kLetras.size() - 1);
+    std::string letras(kLetrasTemporal, ' ');
+    for (char& c : letras)
+        c = kLetras[letra(azar)];
+    return letras;
+}
+
+std::ptrdiff_t Escribir(const Fichero& fichero, const void* datos, std::size_t largo)
+{
+    return fichero.escribir(datos, largo);
+}
+
+bool Sincronizar(const Fichero& fichero)
+{
+    return fichero.sincronizar();
+}
+
 } // namespace
 
 LlamadasEscritura& Llamadas()
 {
-    static LlamadasEscritura llamadas{&::write, &::fsync, &::rename};
+    static LlamadasEscritura llamadas{&Escribir, &Sincronizar, &RenombrarFichero};
     return llamadas;
 }
 
-bool EscribirTodo(int descriptor, std::string_view contenido)
+bool EscribirTodo(const Fichero& fichero, std::string_view contenido)
 {
     std::size_t hecho = 0;
     while (hecho < contenido.size()) {
-        const ssize_t n = Llamadas().write(descriptor, contenido.data() + hecho, contenido.size() - hecho);
+        const std::ptrdiff_t n = Llamadas().escribir(fichero, contenido.data() + hecho, contenido.size() - hecho);
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = ENOSPC; // nothing written and no reason given: the disk took no more
         if (n <= 0) return false;
@@ -47,61 +66,70 @@ bool EscribirTodo(int descriptor, std::string_view contenido)
     return true;
 }
 
-Temporal::Temporal(const fs::path& junto) : ruta_(junto.string() + std::string(kMarcaTemporal) + "XXXXXX")
+Temporal::Temporal(const fs::path& junto)
 {
-    descriptor_ = ::mkostemp(ruta_.data(), O_CLOEXEC);
-    if (descriptor_ < 0) {
-        ruta_.clear();
-        return;
+    for (int intento = 0; intento < kIntentosTemporal; ++intento) {
+        fs::path ruta = junto;
+        ruta += std::string(kMarcaTemporal) + LetrasAlAzar();
+        fichero_ = Fichero::crearNuevo(ruta);
+        if (fichero_.abierto() || errno != EEXIST) break;
     }
+    if (!fichero_.abierto()) return;
+    borrar_ = true;
     // The lock tells LimpiarTemporales that this file is still being written.
-    ::flock(descriptor_, LOCK_EX | LOCK_NB);
+    const int motivo = errno;
+    fichero_.bloquear(true, false);
+    errno = motivo;
 }
 
 Temporal::~Temporal()
 {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    if (!ruta_.empty()) ::unlink(ruta_.c_str());
+    const fs::path ruta = fichero_.ruta();
+    fichero_.cerrar();
+    if (borrar_) BorrarFichero(ruta);
 }
 
-int Temporal::soltar()
+Fichero Temporal::soltar()
 {
-    ruta_.clear();
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    return descriptor;
+    borrar_ = false;
+    return std::move(fichero_);
 }
 
-std::error_code ReemplazarFichero(const fs::path& ruta, std::string_view contenido, mode_t permisos)
+std::error_code ReemplazarFichero(const fs::path& ruta, std::string_view contenido, unsigned permisos)
 {
     return ReemplazarFichero(
-        ruta, [contenido](int descriptor) { return EscribirTodo(descriptor, contenido); }, permisos);
+        ruta, [contenido](const Fichero& nuevo) { return EscribirTodo(nuevo, contenido); }, permisos);
 }
 
-std::error_code ReemplazarFichero(const fs::path& ruta, const std::function<bool(int)>& escribir, mode_t permisos)
+std::error_code ReemplazarFichero(const fs::path& ruta, const std::function<bool(const Fichero&)>& escribir,
+                                  unsigned permisos)
 {
     Temporal temporal(ruta);
-    if (temporal.descriptor() < 0) return {errno, std::generic_category()};
-    if (!escribir(temporal.descriptor()) || ::fchmod(temporal.descriptor(), PermisosDe(ruta, permisos)) != 0 ||
-        Llamadas().fsync(temporal.descriptor()) != 0 ||
-        Llamadas().rename(temporal.ruta().c_str(), ruta.c_str()) != 0)
+    if (!temporal.fichero().abierto()) return {errno, std::generic_category()};
+    if (!escribir(temporal.fichero()) || !temporal.fichero().fijarPermisos(PermisosDe(ruta, permisos)) ||
+        !Llamadas().sincronizar(temporal.fichero()))
         return {errno, std::generic_category()};
-    ::close(temporal.soltar());
-    // The rename itself must reach the disk too.
-    const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
-    const int descriptorCarpeta = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptorCarpeta >= 0) {
-        ::fsync(descriptorCarpeta);
-        ::close(descriptorCarpeta);
+    // Where an open file cannot be renamed, the new one is closed first; it is complete on disk already.
+    Fichero nuevo = temporal.soltar();
+    if (!kRenombraAbierto) nuevo.cerrar();
+    if (!Llamadas().renombrar(nuevo.ruta(), ruta)) {
+        const int motivo = errno;
+        nuevo.cerrar();
+        BorrarFichero(nuevo.ruta());
+        return {motivo, std::generic_category()};
     }
+    nuevo.cerrar();
+    // The rename itself must reach the disk too.
+    SincronizarCarpeta(ruta.has_parent_path() ? ruta.parent_path() : fs::path("."));
     return {};
 }
 
-mode_t PermisosDe(const fs::path& ruta, mode_t porDefecto)
+unsigned PermisosDe(const fs::path& ruta, unsigned porDefecto)
 {
-    struct stat datos {};
-    if (::stat(ruta.c_str(), &datos) != 0 || !S_ISREG(datos.st_mode)) return porDefecto;
-    return datos.st_mode & 07777;
+    std::error_code error;
+    const fs::file_status estado = fs::status(ruta, error);
+    if (error || !fs::is_regular_file(estado)) return porDefecto;
+    return static_cast<unsigned>(estado.permissions() & fs::perms::mask) & 07777u;
 }
 
 void LimpiarTemporales(const fs::path& carpeta)
@@ -110,12 +138,9 @@ void LimpiarTemporales(const fs::path& carpeta)
     for (fs::directory_iterator entrada(carpeta, error), fin; !error && entrada != fin; entrada.increment(error)) {
         const fs::path ruta = entrada->path();
         if (!EsTemporalNuestro(ruta.filename().string())) continue;
-        const int descriptor = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (descriptor < 0) continue;
-        struct stat datos {};
-        if (::fstat(descriptor, &datos) == 0 && S_ISREG(datos.st_mode) &&
-            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(ruta.c_str());
-        ::close(descriptor);
+        std::error_code tipo;
+        if (!fs::is_regular_file(fs::symlink_status(ruta, tipo))) continue;
+        Fichero fichero = Fichero::abrirLectura(ruta);
+        if (fichero.abierto() && fichero.regular() && fichero.bloquear(true, false)) BorrarFichero(ruta);
     }
 }

@@ -3,15 +3,12 @@
 #include "comun/Error.h"
 #include "comun/ErrorSistema.h"
 #include "data/EscrituraSegura.h"
+#include "data/Fichero.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,45 +30,34 @@ fs::path RutaDeLinea(const std::string& linea)
     return fs::path(std::u8string(linea.begin(), linea.end()));
 }
 
-void SincronizarCarpeta(const fs::path& carpeta)
+bool Existe(const fs::path& ruta)
 {
-    const int descriptor = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
+    std::error_code error;
+    const bool existe = fs::exists(ruta, error);
+    if (!existe) errno = error ? error.value() : ENOENT;
+    return existe;
 }
 
 // A journal opened and locked, so that two programs never apply it at once.
 class DiarioAbierto {
 public:
-    explicit DiarioAbierto(const fs::path& ruta) : descriptor_(::open(ruta.c_str(), O_RDONLY | O_CLOEXEC))
+    explicit DiarioAbierto(const fs::path& ruta) : fichero_(Fichero::abrirLectura(ruta))
     {
-        if (descriptor_ >= 0) ::flock(descriptor_, LOCK_EX);
-    }
-    DiarioAbierto(const DiarioAbierto&) = delete;
-    DiarioAbierto& operator=(const DiarioAbierto&) = delete;
-    ~DiarioAbierto()
-    {
-        if (descriptor_ >= 0) ::close(descriptor_);
+        if (fichero_.abierto()) fichero_.bloquear(true, true);
     }
     // False when there is no journal, or another program finished and removed it while we waited.
-    bool pendiente() const
-    {
-        struct stat datos {};
-        return descriptor_ >= 0 && ::fstat(descriptor_, &datos) == 0 && datos.st_nlink > 0;
-    }
+    bool pendiente() const { return fichero_.abierto() && !fichero_.borrado(); }
     std::string leer() const
     {
         std::string contenido;
         char bloque[4096];
-        ssize_t leidos = 0;
-        while ((leidos = ::read(descriptor_, bloque, sizeof bloque)) > 0)
+        for (std::ptrdiff_t leidos; (leidos = fichero_.leerEn(contenido.size(), bloque, sizeof bloque)) > 0;)
             contenido.append(bloque, static_cast<std::size_t>(leidos));
         return contenido;
     }
 
 private:
-    int descriptor_;
+    Fichero fichero_;
 };
 
 } // namespace
@@ -136,10 +122,10 @@ void Aplicar(const std::vector<CambioFichero>& cambios)
             fs::remove_all(cambio.destino, error);
             if (error)
                 throw Error("No se pudo borrar " + cambio.destino.string() + ": " + MotivoSistema(error, true));
-        } else if (::access(cambio.provisional.c_str(), F_OK) == 0) {
+        } else if (Existe(cambio.provisional)) {
             // Another program finishing the same journal may have moved it a moment ago.
-            if (Llamadas().rename(cambio.provisional.c_str(), cambio.destino.c_str()) != 0 &&
-                (errno != ENOENT || ::access(cambio.provisional.c_str(), F_OK) == 0))
+            if (!Llamadas().renombrar(cambio.provisional, cambio.destino) &&
+                (errno != ENOENT || Existe(cambio.provisional)))
                 throw Error("No se pudo poner " + cambio.destino.string() +
                             " en su sitio: " + MotivoSistema(errno, true));
         }
@@ -155,7 +141,7 @@ void Publicacion::confirmar() const
 {
     if (cambios_.empty()) return;
     for (const CambioFichero& cambio : cambios_)
-        if (!cambio.provisional.empty() && ::access(cambio.provisional.c_str(), F_OK) != 0)
+        if (!cambio.provisional.empty() && !Existe(cambio.provisional))
             throw Error("Falta el fichero nuevo " + cambio.provisional.string() + ": " + MotivoSistema(errno) +
                         "; no se ha cambiado nada.");
     const fs::path diario = carpeta_ / kDiarioPublicacion;
@@ -171,7 +157,7 @@ void Publicacion::confirmar() const
                     "importe en la carpeta " +
                     carpeta_.string() + ".");
     }
-    ::unlink(diario.c_str());
+    BorrarFichero(diario);
     SincronizarCarpeta(carpeta_);
 }
 
@@ -193,6 +179,6 @@ void CompletarPublicacion(const fs::path& carpetaTrabajo)
                     carpetaTrabajo.string() + ", y no se ha podido terminar: " + error.what() +
                     ". Resuelva el problema y vuelva a intentarlo; no se ha leído ni escrito nada más.");
     }
-    ::unlink(diario.c_str());
+    BorrarFichero(diario);
     SincronizarCarpeta(carpetaTrabajo);
 }

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -115,7 +114,7 @@ void QuitarCompanyeros(const fs::path& ruta, const std::string& tabla)
     for (const fs::path& otra : FicherosLlamados(ruta.parent_path(), tabla + ".DBF"))
         if (otra != ruta) sobrantes.push_back(otra);
     for (const fs::path& sobrante : sobrantes)
-        if (::unlink(sobrante.c_str()) != 0 && errno != ENOENT)
+        if (!BorrarFichero(sobrante) && errno != ENOENT)
             throw Error("No se pudo borrar " + sobrante.string() + " al rehacer la tabla " + tabla + ": " +
                         MotivoSistema(errno, true));
 }
@@ -356,12 +355,12 @@ void Tabla::borrar(const fs::path& carpeta, std::string_view nombre)
     for (const fs::path& ruta : FicherosLlamados(carpeta, base + ".DBF")) {
         // Held under our own exclusive lock while it goes, so a table in use elsewhere is not pulled away.
         const FicheroBloqueado fichero = FicheroBloqueado::abrir(ruta, true, base);
-        if (::unlink(ruta.c_str()) != 0 && errno != ENOENT)
+        if (!BorrarFichero(ruta) && errno != ENOENT)
             throw Error("No se pudo borrar la tabla " + base + " (" + ruta.string() +
                         "): " + MotivoSistema(errno, true));
     }
     for (const fs::path& ruta : FicherosLlamados(carpeta, base + ".MDX"))
-        if (::unlink(ruta.c_str()) != 0 && errno != ENOENT)
+        if (!BorrarFichero(ruta) && errno != ENOENT)
             throw Error("No se pudo borrar el índice de la tabla " + base + " (" + ruta.string() +
                         "): " + MotivoSistema(errno, true));
 }

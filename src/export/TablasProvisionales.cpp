@@ -8,12 +8,9 @@
 #include "export/TablasTrabajo.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -50,11 +47,10 @@ TablasProvisionales::TablasProvisionales(fs::path carpetaTrabajo)
     if (error)
         throw Error("No se puede escribir en la carpeta de trabajo " + trabajo_.string() + ": " +
                     MotivoSistema(error, true) + "; no se ha tocado ninguna tabla.");
-    bloqueo_ = ::open(provisional_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (bloqueo_ < 0)
-        throw Error("No se pudo abrir la carpeta " + provisional_.string() + ": " + MotivoSistema(errno) + ".");
-    if (::flock(bloqueo_, LOCK_EX | LOCK_NB) != 0) {
-        ::close(bloqueo_);
+    if (!bloqueo_.emplace(provisional_).tomado()) {
+        if (errno != EWOULDBLOCK)
+            throw Error("No se pudo abrir la carpeta " + provisional_.string() + ": " + MotivoSistema(errno) +
+                        ".");
         throw Error("Otra exportación está en curso en la carpeta de trabajo " + trabajo_.string() +
                     ": espere a que termine y vuelva a intentarlo.");
     }
@@ -72,7 +68,6 @@ TablasProvisionales::~TablasProvisionales()
     // Once the journal is written, the new tables belong to it: whoever finishes it moves them.
     std::error_code ignorado;
     if (!fs::exists(trabajo_ / kDiarioPublicacion, ignorado)) fs::remove_all(provisional_, ignorado);
-    ::close(bloqueo_);
 }
 
 std::string TablasProvisionales::enCarpetaTrabajo(const std::string& mensaje) const

@@ -1,5 +1,8 @@
 #pragma once
+#include "data/Fichero.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +34,5 @@ public:
 
 private:
     std::filesystem::path trabajo_, provisional_;
-    int bloqueo_ = -1;
+    std::optional<BloqueoCarpeta> bloqueo_;
 };

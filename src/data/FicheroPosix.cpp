@@ -1,0 +1,170 @@
+#include "data/Fichero.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+const bool kRenombraAbierto = true;
+
+Fichero::Fichero(std::intptr_t manejador, fs::path ruta) : manejador_(manejador), ruta_(std::move(ruta)) {}
+
+namespace {
+
+int Abrir(const fs::path& ruta, int modo, mode_t permisos = 0644)
+{
+    return ::open(ruta.c_str(), modo | O_CLOEXEC, permisos);
+}
+
+} // namespace
+
+Fichero Fichero::abrirLectura(const fs::path& ruta)
+{
+    return {Abrir(ruta, O_RDONLY), ruta};
+}
+
+Fichero Fichero::abrirOCrear(const fs::path& ruta)
+{
+    return {Abrir(ruta, O_RDWR | O_CREAT), ruta};
+}
+
+Fichero Fichero::crearNuevo(const fs::path& ruta)
+{
+    return {Abrir(ruta, O_RDWR | O_CREAT | O_EXCL, 0600), ruta}; // private until given its permission bits
+}
+
+Fichero::Fichero(Fichero&& otro) noexcept
+    : manejador_(std::exchange(otro.manejador_, kCerrado)), ruta_(std::move(otro.ruta_))
+{
+}
+
+Fichero& Fichero::operator=(Fichero&& otro) noexcept
+{
+    if (this != &otro) {
+        cerrar();
+        manejador_ = std::exchange(otro.manejador_, kCerrado);
+        ruta_ = std::move(otro.ruta_);
+    }
+    return *this;
+}
+
+Fichero::~Fichero()
+{
+    cerrar();
+}
+
+void Fichero::cerrar() noexcept
+{
+    if (abierto()) ::close(static_cast<int>(manejador_)); // closing the last descriptor drops the lock
+    manejador_ = kCerrado;
+}
+
+bool Fichero::bloquear(bool exclusivo, bool esperar) const
+{
+    return ::flock(static_cast<int>(manejador_), (exclusivo ? LOCK_EX : LOCK_SH) | (esperar ? 0 : LOCK_NB)) == 0;
+}
+
+bool Fichero::regular() const
+{
+    struct stat datos {};
+    return ::fstat(static_cast<int>(manejador_), &datos) == 0 && S_ISREG(datos.st_mode);
+}
+
+bool Fichero::sigueEn(const fs::path& ruta) const
+{
+    struct stat abierto {};
+    struct stat actual {};
+    return ::fstat(static_cast<int>(manejador_), &abierto) == 0 && ::stat(ruta.c_str(), &actual) == 0 &&
+           actual.st_dev == abierto.st_dev && actual.st_ino == abierto.st_ino;
+}
+
+bool Fichero::borrado() const
+{
+    struct stat datos {};
+    return ::fstat(static_cast<int>(manejador_), &datos) != 0 || datos.st_nlink == 0;
+}
+
+std::int64_t Fichero::tamano() const
+{
+    struct stat datos {};
+    if (::fstat(static_cast<int>(manejador_), &datos) != 0) return -1;
+    return static_cast<std::int64_t>(datos.st_size);
+}
+
+std::ptrdiff_t Fichero::leerEn(std::uint64_t desde, char* destino, std::size_t largo) const
+{
+    ssize_t leidos = 0;
+    do
+        leidos = ::pread(static_cast<int>(manejador_), destino, largo, static_cast<off_t>(desde));
+    while (leidos < 0 && errno == EINTR);
+    return leidos;
+}
+
+std::ptrdiff_t Fichero::escribir(const void* datos, std::size_t largo) const
+{
+    return ::write(static_cast<int>(manejador_), datos, largo);
+}
+
+bool Fichero::sincronizar() const
+{
+    return ::fsync(static_cast<int>(manejador_)) == 0;
+}
+
+bool Fichero::fijarPermisos(unsigned permisos) const
+{
+    return ::fchmod(static_cast<int>(manejador_), static_cast<mode_t>(permisos)) == 0;
+}
+
+bool RenombrarFichero(const fs::path& desde, const fs::path& hasta)
+{
+    return ::rename(desde.c_str(), hasta.c_str()) == 0;
+}
+
+bool EnlazarFichero(const Fichero& fichero, const fs::path& hasta)
+{
+    return ::link(fichero.ruta().c_str(), hasta.c_str()) == 0;
+}
+
+bool Sustituible(const fs::path&)
+{
+    return true;
+}
+
+bool BorrarFichero(const fs::path& ruta)
+{
+    return ::unlink(ruta.c_str()) == 0;
+}
+
+void SincronizarCarpeta(const fs::path& carpeta)
+{
+    const int descriptor = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+BloqueoCarpeta::BloqueoCarpeta(const fs::path& carpeta)
+    : fichero_(Fichero(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), carpeta))
+{
+    tomado_ = fichero_.abierto() && fichero_.bloquear(true, false);
+}
+
+BloqueoCarpeta::~BloqueoCarpeta() = default;
+
+fs::path RutaDelPrograma()
+{
+    std::error_code error;
+    fs::path ejecutable = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : ejecutable;
+}
+
+std::tm HoraLocal(std::time_t momento)
+{
+    std::tm hora{};
+    ::localtime_r(&momento, &hora);
+    return hora;
+}
