@@ -210,7 +210,7 @@ TEST(FallosEscritura, LosTemporalesAbandonadosSeQuitanYSoloLosNuestros)
         EscribirFichero(carpeta / nombre, "x");
     fs::create_directory(carpeta / "carpeta.tzp-abcdef");
     Temporal enCurso(carpeta / "PROFT.DBF"); // another program still writing its table
-    ASSERT_GE(enCurso.descriptor(), 0);
+    ASSERT_TRUE(enCurso.fichero().abierto());
     LimpiarTemporales(carpeta.ruta());
     EXPECT_EQ(
         Contenido(carpeta.ruta()),

@@ -1,11 +1,11 @@
 #include "importacion/EntornoImportacion.h"
 
+#include "apoyo/Proceso.h"
 #include "import/Importacion.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <tuple>
 
@@ -16,9 +16,7 @@ namespace {
 
 int Colocar(const fs::path& carpeta)
 {
-    const std::string orden =
-        std::string("\"") + DIR_HERRAMIENTAS + "/colocar\" \"" + carpeta.string() + "\" >/dev/null 2>&1";
-    return std::system(orden.c_str());
+    return EjecutarProceso({DIR_HERRAMIENTAS "/colocar", carpeta.string()}, kDispositivoNulo, kDispositivoNulo);
 }
 
 // Three slots a day in frame 0 for the seven days, and one of frame 1 that is never used.

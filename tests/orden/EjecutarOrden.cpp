@@ -1,31 +1,14 @@
 #include "orden/EjecutarOrden.h"
 
-#include <cstdlib>
-
-#include <sys/wait.h>
-
-namespace {
-
-std::string Citar(const std::string& arg)
-{
-    std::string citado = "'";
-    for (char c : arg)
-        citado += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return citado + "'";
-}
-
-} // namespace
+#include "apoyo/Proceso.h"
 
 Salida Ejecutar(const CarpetaTemporal& tmp, const std::string& programa, const std::vector<std::string>& args)
 {
-    std::string linea = Citar(programa);
-    for (const auto& a : args)
-        linea += " " + Citar(a);
-    linea +=
-        " </dev/null >" + Citar((tmp / "salida.txt").string()) + " 2>" + Citar((tmp / "errores.txt").string());
-    const int estado = std::system(linea.c_str());
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, LeerFichero(tmp / "salida.txt"),
-            LeerFichero(tmp / "errores.txt")};
+    std::vector<std::string> argumentos{programa};
+    argumentos.insert(argumentos.end(), args.begin(), args.end());
+    const std::filesystem::path salida = tmp / "salida.txt", errores = tmp / "errores.txt";
+    const int estado = EjecutarProceso(argumentos, salida, errores);
+    return {estado, LeerFichero(salida), LeerFichero(errores)};
 }
 
 Salida Transzentar(const CarpetaTemporal& tmp, const std::vector<std::string>& args)

@@ -1,0 +1,30 @@
+#include "apoyo/Proceso.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+const char* const kDispositivoNulo = "/dev/null";
+
+int EjecutarProceso(const std::vector<std::string>& argumentos, const std::filesystem::path& salida,
+                    const std::filesystem::path& errores)
+{
+    std::vector<char*> argv;
+    for (const std::string& argumento : argumentos)
+        argv.push_back(const_cast<char*>(argumento.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 0, kDispositivoNulo, O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&acciones, 1, salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&acciones, 2, errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t hijo = 0;
+    const int fallo = ::posix_spawnp(&hijo, argv[0], &acciones, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acciones);
+    if (fallo != 0) return 127;
+    int estado = 0;
+    while (::waitpid(hijo, &estado, 0) < 0)
+        ;
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}

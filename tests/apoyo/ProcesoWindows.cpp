@@ -1,0 +1,69 @@
+#include "apoyo/Proceso.h"
+
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+const char* const kDispositivoNulo = "NUL";
+
+namespace {
+
+std::wstring Ancho(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end())).wstring();
+}
+
+// One argument as the C runtime of the program started splits its command line back.
+std::wstring Citado(const std::wstring& argumento)
+{
+    if (!argumento.empty() && argumento.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argumento;
+    std::wstring citado = L"\"";
+    std::size_t barras = 0;
+    for (const wchar_t c : argumento) {
+        if (c == L'\\') {
+            ++barras;
+            continue;
+        }
+        citado.append(c == L'"' ? barras * 2 + 1 : barras, L'\\');
+        barras = 0;
+        citado += c;
+    }
+    citado.append(barras * 2, L'\\');
+    return citado + L"\"";
+}
+
+HANDLE Heredable(const fs::path& ruta, DWORD acceso, DWORD creacion)
+{
+    SECURITY_ATTRIBUTES herencia{sizeof herencia, nullptr, TRUE};
+    return ::CreateFileW(ruta.c_str(), acceso, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &herencia,
+                         creacion, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+} // namespace
+
+int EjecutarProceso(const std::vector<std::string>& argumentos, const fs::path& salida, const fs::path& errores)
+{
+    fs::path programa = Ancho(argumentos.front());
+    if (programa.has_parent_path() && !programa.has_extension()) programa += L".exe";
+    std::wstring linea = Citado(programa.wstring());
+    for (std::size_t i = 1; i < argumentos.size(); ++i)
+        linea += L" " + Citado(Ancho(argumentos[i]));
+    STARTUPINFOW inicio{};
+    inicio.cb = sizeof inicio;
+    inicio.dwFlags = STARTF_USESTDHANDLES;
+    inicio.hStdInput = Heredable(kDispositivoNulo, GENERIC_READ, OPEN_EXISTING);
+    inicio.hStdOutput = Heredable(salida, GENERIC_WRITE, CREATE_ALWAYS);
+    inicio.hStdError = Heredable(errores, GENERIC_WRITE, CREATE_ALWAYS);
+    PROCESS_INFORMATION proceso{};
+    const bool arrancado = ::CreateProcessW(nullptr, linea.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                            &inicio, &proceso) != 0;
+    for (HANDLE manejador : {inicio.hStdInput, inicio.hStdOutput, inicio.hStdError})
+        if (manejador != INVALID_HANDLE_VALUE) ::CloseHandle(manejador);
+    if (!arrancado) return 127;
+    ::WaitForSingleObject(proceso.hProcess, INFINITE);
+    DWORD estado = 0;
+    ::GetExitCodeProcess(proceso.hProcess, &estado);
+    ::CloseHandle(proceso.hThread);
+    ::CloseHandle(proceso.hProcess);
+    return static_cast<int>(estado);
+}
