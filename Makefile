@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build test demo paquete fuzz lint clean
+.PHONY: deps build test demo paquete fuzz lint clean windows
 
 deps:
 	@./scripts/install-deps
@@ -18,6 +18,11 @@ build: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@./scripts/fuzz 3 $(BUILD)-fuzz
+
+# The command, the tools and the tests cross-built for Windows in $(BUILD)-windows, the tests run under wine,
+# the command checked against this Linux build, and the installer and zip (see the README).
+windows: build
+	@./scripts/windows $(BUILD)-windows $(BUILD)
 
 # Each fuzz target for FUZZ_SECONDS (60 by default); fails on any finding.
 fuzz: deps
@@ -40,4 +45,4 @@ lint: build
 	@run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '^$(CURDIR)/(src|tools)/'
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-fuzz $(BUILD)-windows

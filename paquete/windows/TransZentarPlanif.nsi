@@ -1,0 +1,79 @@
+; Installer of the TransZentarPlanif command for 64-bit Windows. makensis is given:
+;   VERSION    the program's version
+;   CONTENIDO  the folder with transzentar.exe, SENEMATERIAS.DBF and LEAME.txt
+;   SALIDA     the installer to write
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+
+!define NOMBRE "TransZentarPlanif"
+!define CLAVE_DESINSTALAR "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NOMBRE}"
+
+Name "${NOMBRE} ${VERSION}"
+OutFile "${SALIDA}"
+InstallDir "$PROGRAMFILES64\${NOMBRE}"
+InstallDirRegKey HKLM "Software\${NOMBRE}" "Carpeta"
+RequestExecutionLevel admin
+ShowInstDetails show
+ShowUninstDetails show
+
+!include "MUI2.nsh"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Spanish"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=${LANG_SPANISH} "ProductName" "${NOMBRE}"
+VIAddVersionKey /LANG=${LANG_SPANISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SPANISH} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_SPANISH} "FileDescription" "Instalador de ${NOMBRE}"
+VIAddVersionKey /LANG=${LANG_SPANISH} "LegalCopyright" "2026 Equipo de TransZentarPlanif"
+
+Function .onInit
+    SetRegView 64
+FunctionEnd
+
+Function un.onInit
+    SetRegView 64
+FunctionEnd
+
+Section "${NOMBRE}"
+    SetShellVarContext all
+    SetOutPath "$INSTDIR"
+    File "${CONTENIDO}\transzentar.exe"
+    ; The program looks for its reference table beside itself.
+    File "${CONTENIDO}\SENEMATERIAS.DBF"
+    File "${CONTENIDO}\LEAME.txt"
+    WriteUninstaller "$INSTDIR\desinstalar.exe"
+
+    ; A console program: the Start menu opens a command window in its folder.
+    CreateDirectory "$SMPROGRAMS\${NOMBRE}"
+    CreateShortcut "$SMPROGRAMS\${NOMBRE}\${NOMBRE}.lnk" "$SYSDIR\cmd.exe" \
+        '/k "cd /d "$INSTDIR" && transzentar ayuda"' "$INSTDIR\transzentar.exe"
+    CreateShortcut "$SMPROGRAMS\${NOMBRE}\Léame.lnk" "$INSTDIR\LEAME.txt"
+    CreateShortcut "$SMPROGRAMS\${NOMBRE}\Desinstalar ${NOMBRE}.lnk" "$INSTDIR\desinstalar.exe"
+
+    WriteRegStr HKLM "Software\${NOMBRE}" "Carpeta" "$INSTDIR"
+    WriteRegStr HKLM "${CLAVE_DESINSTALAR}" "DisplayName" "${NOMBRE}"
+    WriteRegStr HKLM "${CLAVE_DESINSTALAR}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${CLAVE_DESINSTALAR}" "Publisher" "Equipo de TransZentarPlanif"
+    WriteRegStr HKLM "${CLAVE_DESINSTALAR}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${CLAVE_DESINSTALAR}" "UninstallString" '"$INSTDIR\desinstalar.exe"'
+    WriteRegStr HKLM "${CLAVE_DESINSTALAR}" "QuietUninstallString" '"$INSTDIR\desinstalar.exe" /S'
+    WriteRegDWORD HKLM "${CLAVE_DESINSTALAR}" "NoModify" 1
+    WriteRegDWORD HKLM "${CLAVE_DESINSTALAR}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+    SetShellVarContext all
+    Delete "$INSTDIR\transzentar.exe"
+    Delete "$INSTDIR\SENEMATERIAS.DBF"
+    Delete "$INSTDIR\LEAME.txt"
+    Delete "$INSTDIR\desinstalar.exe"
+    RMDir "$INSTDIR"
+    RMDir /r "$SMPROGRAMS\${NOMBRE}"
+    DeleteRegKey HKLM "${CLAVE_DESINSTALAR}"
+    DeleteRegKey HKLM "Software\${NOMBRE}"
+SectionEnd
