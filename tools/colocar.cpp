@@ -9,6 +9,7 @@
 // taken); tasks (CASIG beginning with "#") are "#" cells with TAREA = CASIG and no room. Rows without
 // a teacher of PROFT, or whose subject ASIGNOMT does not know, are not placed.
 #include "comun/Error.h"
+#include "data/Fichero.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
@@ -210,8 +211,7 @@ void EscribirSoluc(const fs::path& carpeta, const std::vector<Celda>& celdas)
     for (const CampoDbf& c : kCamposSoluc)
         anchoRegistro += c.ancho;
     const std::time_t ahora = std::time(nullptr);
-    std::tm hoy{};
-    localtime_r(&ahora, &hoy);
+    const std::tm hoy = HoraLocal(ahora);
 
     std::string b;
     b += char(0x03);
@@ -272,6 +272,7 @@ constexpr const char* kUso =
 
 int main(int argc, char** argv)
 {
+    SalidaBinaria();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUso;

@@ -1,6 +1,7 @@
 #include "cli/Orden.h"
 
 #include "comun/ErrorSistema.h"
+#include "data/Fichero.h"
 
 #include <algorithm>
 #include <exception>
@@ -142,8 +143,6 @@ int Ejecutar(const std::vector<std::string>& args)
 } // namespace
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 // Windows gives the arguments as UTF-16, whatever the code page; they are read as such and passed on as
@@ -151,8 +150,7 @@ int Ejecutar(const std::vector<std::string>& args)
 int wmain(int argc, wchar_t** argv)
 {
     ::SetConsoleOutputCP(CP_UTF8);
-    ::_setmode(::_fileno(stdout), _O_BINARY);
-    ::_setmode(::_fileno(stderr), _O_BINARY);
+    SalidaBinaria();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::u8string texto = std::filesystem::path(argv[i]).u8string();

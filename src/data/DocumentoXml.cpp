@@ -5,6 +5,7 @@
 #include "data/EscrituraSegura.h"
 #include "text/Texto.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -43,10 +44,81 @@ struct LiberarXml {
 };
 template <typename T> using PunteroXml = std::unique_ptr<T, LiberarXml>;
 
+// The five bytes Windows-1252 leaves undefined, refused both ways as iconv refuses them.
+bool IndefinidoEn1252(unsigned char byte)
+{
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+// libxml2's conversion from Windows-1252 to UTF-8: the bytes written, or -2 at an undefined byte.
+int Desde1252(unsigned char* salida, int* largoSalida, const unsigned char* entrada, int* largoEntrada)
+{
+    int leidos = 0, escritos = 0;
+    for (; leidos < *largoEntrada; ++leidos) {
+        if (IndefinidoEn1252(entrada[leidos])) {
+            *largoEntrada = leidos;
+            *largoSalida = escritos;
+            return -2;
+        }
+        const std::string utf8 = AnsiAUtf8(std::string_view(reinterpret_cast<const char*>(entrada + leidos), 1));
+        if (escritos + static_cast<int>(utf8.size()) > *largoSalida) break;
+        std::copy(utf8.begin(), utf8.end(), salida + escritos);
+        escritos += static_cast<int>(utf8.size());
+    }
+    *largoEntrada = leidos;
+    *largoSalida = escritos;
+    return escritos;
+}
+
+// libxml2's conversion from UTF-8 to Windows-1252: the bytes written, or -2 at a character the code page
+// cannot hold (libxml2 then writes it as a character reference). A character cut at the end of the
+// input waits for the rest.
+int Hacia1252(unsigned char* salida, int* largoSalida, const unsigned char* entrada, int* largoEntrada)
+{
+    int leidos = 0, escritos = 0;
+    while (leidos < *largoEntrada && escritos < *largoSalida) {
+        const unsigned char inicio = entrada[leidos];
+        const int largo = inicio < 0x80 ? 1 : inicio >= 0xF0 ? 4 : inicio >= 0xE0 ? 3 : 2;
+        if (leidos + largo > *largoEntrada) break;
+        const std::string_view caracter(reinterpret_cast<const char*>(entrada + leidos),
+                                        static_cast<std::size_t>(largo));
+        const std::string ansi = Utf8AAnsi(caracter);
+        const auto byte = static_cast<unsigned char>(ansi.front());
+        if (ansi.size() != 1 || (byte == '?' && caracter != "?") || IndefinidoEn1252(byte)) {
+            *largoEntrada = leidos;
+            *largoSalida = escritos;
+            return -2;
+        }
+        salida[escritos++] = byte;
+        leidos += largo;
+    }
+    *largoEntrada = leidos;
+    *largoSalida = escritos;
+    return escritos;
+}
+
+// libxml2 built without iconv (so for Windows) knows neither Windows-1252 nor the name "latin1": they are
+// given to it here; where it has them, its own stay.
+void CompletarCodificaciones()
+{
+    const auto conocida = [](const char* nombre) {
+        xmlCharEncodingHandler* manejador = xmlFindCharEncodingHandler(nombre);
+        if (manejador != nullptr) xmlCharEncCloseFunc(manejador);
+        return manejador != nullptr;
+    };
+    if (!conocida("WINDOWS-1252")) xmlNewCharEncodingHandler("WINDOWS-1252", &Desde1252, &Hacia1252);
+    for (const auto& [alias, nombre] : {std::pair{"CP1252", "WINDOWS-1252"}, std::pair{"LATIN1", "ISO-8859-1"},
+                                        std::pair{"ISO8859-1", "ISO-8859-1"}, std::pair{"ISO_8859-1", "ISO-8859-1"}})
+        if (!conocida(alias)) xmlAddEncodingAlias(nombre, alias);
+}
+
 void IniciarLibxml()
 {
     static std::once_flag iniciado;
-    std::call_once(iniciado, [] { xmlInitParser(); });
+    std::call_once(iniciado, [] {
+        xmlInitParser();
+        CompletarCodificaciones();
+    });
 }
 
 std::string Nombre(const fs::path& ruta)

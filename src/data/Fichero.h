@@ -92,6 +92,10 @@ private:
     bool tomado_ = false;
 };
 
+// Standard output and error keep the bytes written to them, without the CR that Windows' text mode
+// adds before each LF (CSV, reports and help read the same on both systems).
+void SalidaBinaria();
+
 // The running program's own file; empty when the system does not tell.
 std::filesystem::path RutaDelPrograma();
 

@@ -155,6 +155,8 @@ BloqueoCarpeta::BloqueoCarpeta(const fs::path& carpeta)
 
 BloqueoCarpeta::~BloqueoCarpeta() = default;
 
+void SalidaBinaria() {}
+
 fs::path RutaDelPrograma()
 {
     std::error_code error;

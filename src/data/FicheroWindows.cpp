@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <utility>
 #include <windows.h>
 
@@ -260,6 +263,12 @@ BloqueoCarpeta::BloqueoCarpeta(const fs::path& carpeta)
 }
 
 BloqueoCarpeta::~BloqueoCarpeta() = default;
+
+void SalidaBinaria()
+{
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+}
 
 fs::path RutaDelPrograma()
 {

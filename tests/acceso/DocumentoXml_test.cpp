@@ -42,7 +42,7 @@ std::vector<std::string> Ficheros(const fs::path& carpeta)
 {
     std::vector<std::string> nombres;
     for (const auto& entrada : fs::directory_iterator(carpeta))
-        nombres.push_back(entrada.path().filename());
+        nombres.push_back(entrada.path().filename().string());
     return nombres;
 }
 

@@ -23,7 +23,9 @@ TEST(ErrorSistema, CadaCodigoTieneSuMotivoEnCastellano)
         {ENOTDIR, false, "no es una carpeta"},
         {EISDIR, true, "es una carpeta"},
         {ENOSPC, true, "disco lleno"},
+#ifdef EDQUOT // not on every system
         {EDQUOT, true, "cuota de disco agotada"},
+#endif
         {EACCES, true, "sin permiso de escritura"},
         {EACCES, false, "sin permiso de lectura"},
         {EPERM, true, "sin permiso de escritura"},

@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <iostream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -92,7 +90,9 @@ TEST(FallosEscritura, UnFalloDelDiscoDejaElFicheroAnteriorIntacto)
     };
     const Caso casos[] = {
         {FalloInyectado::Llamada::Escribir, ENOSPC, "disco lleno"},
+#ifdef EDQUOT // not on every system
         {FalloInyectado::Llamada::Escribir, EDQUOT, "cuota de disco agotada"},
+#endif
         {FalloInyectado::Llamada::Sincronizar, EIO, "error de lectura o escritura en el disco"},
         {FalloInyectado::Llamada::Renombrar, EACCES, "sin permiso de escritura"},
         {FalloInyectado::Llamada::Renombrar, EROFS, "el disco es de solo lectura"},

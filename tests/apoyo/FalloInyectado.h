@@ -23,7 +23,7 @@ std::set<std::string> Contenido(const std::filesystem::path& carpeta);
 // The bytes of each file in a folder (not in its subfolders), by name.
 std::map<std::string, std::string> BytesDe(const std::filesystem::path& carpeta);
 
-// POSIX only (fork, setuid): the tests that use them are left out of the Windows build.
+// On Windows, which cannot fork, accion runs in the test's own process, its outputs captured.
 // Runs accion in a child process, which ends with the value it returns; what the child wrote on its
 // standard output and error, then "|salida=" and its exit status, or "|señal=" and the signal that ended it.
 std::string EnProcesoHijo(const std::function<int()>& accion);

@@ -1,5 +1,6 @@
 #include "apoyo/Apoyo.h"
 #include "comun/Error.h"
+#include "comun/FicheroElegido.h"
 #include "export/Cursos.h"
 #include "export/Exportacion.h"
 
@@ -38,7 +39,10 @@ TEST(Exportacion, SinFicheroTerminaYConservaLaEleccionAnterior)
     } casos[] = {
         {0, {std::nullopt}, 0, "No existe archivo"},
         {2, {std::nullopt}, -1, "No existe archivo"},
-        {2, {kCentroEjemplo / "seneca.xml", fs::path("/no/existe.xml")}, -1, "No existe archivo\n/no/existe.xml"},
+        {2,
+         {kCentroEjemplo / "seneca.xml", fs::path("/no/existe.xml")},
+         -1,
+         "No existe archivo\n" + RutaTexto(fs::absolute("/no/existe.xml"))}, // with the system's own separator
     };
     for (const auto& c : casos) {
         EjecucionExportacion e;

@@ -7,8 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <libxml/HTMLparser.h>
+
 #include <fstream>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -56,9 +58,17 @@ void BorrarPrimerRegistro(const fs::path& fichero)
     dbf.put('*');
 }
 
+// What xmllint --html says of the page, from its own parser (libxml2's, in this process): 0 when the page
+// reads without an error.
 int XmllintHtml(const fs::path& fichero)
 {
-    return std::system(("xmllint --html --noout '" + fichero.string() + "'").c_str());
+    const std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxt*)> contexto(htmlNewParserCtxt(), &htmlFreeParserCtxt);
+    const std::u8string ruta = fichero.u8string();
+    xmlDoc* doc = htmlCtxtReadFile(contexto.get(), reinterpret_cast<const char*>(ruta.c_str()), nullptr,
+                                   HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+    const bool bien = doc != nullptr && contexto->wellFormed != 0;
+    xmlFreeDoc(doc);
+    return bien ? 0 : 1;
 }
 
 TEST(InformeImportacion, CadaIncidenciaConSuFicha)

@@ -441,7 +441,7 @@ TEST(Orden, UnaCopiaTrasladadaUsaLaTablaDeReferenciaDeSuCarpetaDeDatos)
     const fs::path datos = (programa / TRANSZENTAR_DATOS).lexically_normal();
     fs::create_directories(programa);
     fs::create_directories(datos);
-    fs::copy_file(DIR_BIN "/transzentar", programa / "transzentar");
+    fs::copy_file(DIR_BIN "/transzentar" SUFIJO_PROGRAMA, programa / ("transzentar" SUFIJO_PROGRAMA));
     fs::copy_file(DIR_BIN "/SENEMATERIAS.DBF", datos / "SENEMATERIAS.DBF");
     const std::string copia = (programa / "transzentar").string();
 
