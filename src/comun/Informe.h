@@ -22,6 +22,8 @@ enum class Incidencia {
     ProfesorSinCarga,
     CursoSinGrupos,
     // Import
+    ProfesorNoEnSeneca, // a teacher of PROFT whose employee key the Séneca file does not hold
+    UnidadNoEnSeneca,   // a unit of GRUPOST whose key the Séneca file does not hold
     CeldaSinProfesor,  // a SOLUC row whose teacher is not in PROFT: not written
     CeldaBorrada,      // a deleted SOLUC row: not written
     CeldaSinDia,       // a SOLUC row on day 0: placed on no day, not written
