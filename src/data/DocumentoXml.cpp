@@ -860,6 +860,7 @@ void DocumentoXml::guardar(const fs::path& destino, const std::function<void(Esc
 
 bool DocumentoXml::escribir(int descriptor, const std::function<void(EscritorXml&)>& raiz) const
 {
+    CapturaErrores captura;
     xmlDoc* doc = impl_->doc.get();
     const char* codificacion = CodificacionDeGuardado(doc);
     xmlCharEncodingHandler* conversor = xmlFindCharEncodingHandler(codificacion);
