@@ -210,7 +210,8 @@ int SolucGrande(long celdas, int repeticiones)
     const Medida importar = Mediana("importar", carpeta.ruta(), repeticiones);
     std::printf("| SOLUC cells | SOLUC.DBF MB | output MB | import s (processor) | peak MB import |\n");
     std::printf("|---|---|---|---|---|\n");
-    std::printf("| %ld | %.1f | %.1f | %.3f (%.3f) | %.0f |\n", celdas, Mb(fs::file_size(carpeta.ruta() / "SOLUC.DBF")),
+    std::printf("| %ld | %.1f | %.1f | %.3f (%.3f) | %.0f |\n", celdas,
+                Mb(fs::file_size(carpeta.ruta() / "SOLUC.DBF")),
                 Mb(fs::file_size(FicheroResultado(RutaSeneca(carpeta.ruta())))), importar.segundos, importar.cpu,
                 importar.picoMb);
     return 0;

@@ -5,9 +5,9 @@
 #include "data/EscrituraSegura.h"
 #include "text/Texto.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
-#include <libxml/encoding.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
@@ -220,7 +220,7 @@ constexpr std::size_t kMaximoAtributos = 100;
 
 // The file's characters as far as markup goes: its bytes in UTF-8 and the 8-bit encodings, where the
 // markup characters are ASCII bytes; in UTF-16 one byte per character, 0x80 for any beyond ASCII.
-std::string_view Marcado(const std::string& contenido, std::string& estrecho)
+std::string_view CaracteresDeMarcado(const std::string& contenido, std::string& estrecho)
 {
     const bool bomBe = contenido.starts_with("\xFE\xFF"), bomLe = contenido.starts_with("\xFF\xFE");
     const bool utf16Be = bomBe || contenido.starts_with(std::string_view("\0<", 2));
@@ -296,7 +296,7 @@ std::optional<ElementoExcesivo> BuscarElementoExcesivo(std::string_view texto)
 void ComprobarAtributos(const std::string& contenido, const fs::path& ruta)
 {
     std::string estrecho;
-    const std::string_view texto = Marcado(contenido, estrecho);
+    const std::string_view texto = CaracteresDeMarcado(contenido, estrecho);
     const std::optional<ElementoExcesivo> excesivo = BuscarElementoExcesivo(texto);
     if (!excesivo) return;
     const auto linea = std::count(texto.begin(), texto.begin() + static_cast<long>(excesivo->posicion), '\n') + 1;
@@ -821,14 +821,29 @@ std::string AtributoEscapado(const std::string& utf8)
     escapado.reserve(utf8.size());
     for (const char c : utf8) {
         switch (c) {
-        case '\n': escapado += "&#10;"; break;
-        case '\r': escapado += "&#13;"; break;
-        case '\t': escapado += "&#9;"; break;
-        case '"': escapado += "&quot;"; break;
-        case '<': escapado += "&lt;"; break;
-        case '>': escapado += "&gt;"; break;
-        case '&': escapado += "&amp;"; break;
-        default: escapado += c;
+        case '\n':
+            escapado += "&#10;";
+            break;
+        case '\r':
+            escapado += "&#13;";
+            break;
+        case '\t':
+            escapado += "&#9;";
+            break;
+        case '"':
+            escapado += "&quot;";
+            break;
+        case '<':
+            escapado += "&lt;";
+            break;
+        case '>':
+            escapado += "&gt;";
+            break;
+        case '&':
+            escapado += "&amp;";
+            break;
+        default:
+            escapado += c;
         }
     }
     return escapado;
@@ -848,14 +863,16 @@ void DocumentoXml::guardar(const fs::path& destino) const
     if (causaXml)
         throw Error("No se puede guardar el fichero " + Nombre(destino) +
                     (causaXml->empty() ? "" : ": " + *causaXml));
-    if (error) throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
+    if (error)
+        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
 }
 
 void DocumentoXml::guardar(const fs::path& destino, const std::function<void(EscritorXml&)>& raiz) const
 {
-    const std::error_code error =
-        ReemplazarFichero(destino, [this, &raiz](int descriptor) { return escribir(descriptor, raiz); }, 0644);
-    if (error) throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
+    const std::error_code error = ReemplazarFichero(
+        destino, [this, &raiz](int descriptor) { return escribir(descriptor, raiz); }, 0644);
+    if (error)
+        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
 }
 
 bool DocumentoXml::escribir(int descriptor, const std::function<void(EscritorXml&)>& raiz) const
@@ -869,7 +886,8 @@ bool DocumentoXml::escribir(int descriptor, const std::function<void(EscritorXml
                     ", que no se conoce");
     // One output buffer in the encoding of the save carries it all, so that a byte order mark is written once.
     Salida salida{descriptor};
-    PunteroXml<xmlOutputBuffer> buffer(xmlOutputBufferCreateIO(&EscribirEnDescriptor, &NoCerrar, &salida, conversor));
+    PunteroXml<xmlOutputBuffer> buffer(
+        xmlOutputBufferCreateIO(&EscribirEnDescriptor, &NoCerrar, &salida, conversor));
     if (!buffer) throw Error("No queda memoria para escribir el documento XML");
     if (impl_->conDeclaracion)
         Escribir(buffer.get(), Declaracion(doc, doc->encoding != nullptr ? codificacion : nullptr));

@@ -115,7 +115,8 @@ bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInf
 
     // Only the prolog of the Séneca file goes on; its tree is freed before the document is written.
     doc.quitarRaiz();
-    doc.guardar(FicheroResultado(ficheroSeneca), [&ctx, &anno](EscritorXml& xml) { EscribirResultado(ctx, anno, xml); });
+    doc.guardar(FicheroResultado(ficheroSeneca),
+                [&ctx, &anno](EscritorXml& xml) { EscribirResultado(ctx, anno, xml); });
     ctx.cerrarTablas();
     EscribirInformeImportacion(ctx, ficheroSeneca, resumen);
     return true;

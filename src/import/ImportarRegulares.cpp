@@ -36,7 +36,8 @@ std::string NumeroDeCatalogo(const ContextoImportacion& ctx, const char* que, co
 }
 
 // The origin of the hour from the catalogues; none when the cell's origin code has no category.
-void EscribirOrigen(ContextoImportacion& ctx, EscritorXml& celda, const std::string& tarea, const std::string& nivel)
+void EscribirOrigen(ContextoImportacion& ctx, EscritorXml& celda, const std::string& tarea,
+                    const std::string& nivel)
 {
     std::string categoria;
     std::string origen = " ";

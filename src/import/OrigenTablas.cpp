@@ -58,8 +58,8 @@ std::string Algunos(const std::vector<std::string>& lista)
 std::string Motivo(const Comparacion& comparacion, const char* quienes, const char* tabla, const char* seccion)
 {
     return std::to_string(comparacion.ausentes.size()) + " de los " + std::to_string(comparacion.conClave) + " " +
-           quienes + " de " + tabla + " no están en la sección " + seccion + " del fichero: " +
-           Algunos(comparacion.ausentes);
+           quienes + " de " + tabla + " no están en la sección " + seccion +
+           " del fichero: " + Algunos(comparacion.ausentes);
 }
 
 } // namespace
@@ -77,8 +77,9 @@ void ComprobarOrigenTablas(ContextoImportacion& ctx, const DocumentoXml& seneca)
             texto += (texto.empty() ? "" : "; y ") + motivo;
         throw Error("Las tablas de trabajo no se exportaron con este fichero de SÉNECA (son de otro centro o de "
                     "otra exportación): " +
-                    texto + ". Exporte de nuevo con este fichero de SÉNECA, o elija el fichero con el que exportó "
-                            "las tablas; no se ha escrito nada.");
+                    texto +
+                    ". Exporte de nuevo con este fichero de SÉNECA, o elija el fichero con el que exportó "
+                    "las tablas; no se ha escrito nada.");
     }
     for (const std::string& profesor : profesores.ausentes)
         ctx.informe.anotar(Incidencia::ProfesorNoEnSeneca,

@@ -123,7 +123,8 @@ TEST(EscritorXml, EscribeLosMismosBytesQueElArbolGuardado)
 TEST(EscritorXml, LoQueQuedaAbiertoSeCierraYLaRaizCargadaNoSeEscribe)
 {
     CarpetaTemporal carpeta;
-    EscribirFichero(carpeta / "seneca.xml", "<?xml version=\"1.0\"?><!-- c --><SERVICIO><BLOQUE_DATOS/></SERVICIO>");
+    EscribirFichero(carpeta / "seneca.xml",
+                    "<?xml version=\"1.0\"?><!-- c --><SERVICIO><BLOQUE_DATOS/></SERVICIO>");
     const DocumentoXml doc = DocumentoXml::cargar(carpeta / "seneca.xml");
     doc.guardar(carpeta / "salida.xml", [](EscritorXml& xml) {
         xml.abrir("SERVICIO", {{"modulo", "HORARIOS"}});
@@ -131,7 +132,8 @@ TEST(EscritorXml, LoQueQuedaAbiertoSeCierraYLaRaizCargadaNoSeEscribe)
         xml.abrirGrupo("ACTIVIDAD_1");
     });
     EXPECT_EQ(LeerFichero(carpeta / "salida.xml"),
-              "<?xml version=\"1.0\"?>\n<!-- c -->\n<SERVICIO modulo=\"HORARIOS\"><grupo_datos seq=\"HORARIOS_REGULARES\" "
+              "<?xml version=\"1.0\"?>\n<!-- c -->\n<SERVICIO modulo=\"HORARIOS\"><grupo_datos "
+              "seq=\"HORARIOS_REGULARES\" "
               "registros=\"1\"><grupo_datos seq=\"ACTIVIDAD_1\"/></grupo_datos></SERVICIO>\n");
 }
 

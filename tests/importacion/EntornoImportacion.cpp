@@ -44,11 +44,14 @@ const std::vector<Campo> kCamposSoluc{
 
 const std::string kEmpleadosYUnidades =
     "<grupo_datos seq=\"EMPLEADOS\">"
-    "<grupo_datos seq=\"EMPLEADO_1\"><dato nombre_dato=\"X_EMPLEADO\">101</dato><dato>01/09/2019</dato></grupo_datos>"
-    "<grupo_datos seq=\"EMPLEADO_2\"><dato nombre_dato=\"X_EMPLEADO\">102</dato><dato>01/09/2020</dato></grupo_datos>"
+    "<grupo_datos seq=\"EMPLEADO_1\"><dato "
+    "nombre_dato=\"X_EMPLEADO\">101</dato><dato>01/09/2019</dato></grupo_datos>"
+    "<grupo_datos seq=\"EMPLEADO_2\"><dato "
+    "nombre_dato=\"X_EMPLEADO\">102</dato><dato>01/09/2020</dato></grupo_datos>"
     "<grupo_datos seq=\"EMPLEADO_3\"><dato nombre_dato=\"X_EMPLEADO\">103</dato><dato></dato></grupo_datos>"
     "</grupo_datos><grupo_datos seq=\"UNIDADES\">"
-    "<grupo_datos seq=\"UNIDAD_1\"><dato nombre_dato=\"X_UNIDAD\">U1</dato><dato>1A</dato><dato>OFG</dato></grupo_datos>"
+    "<grupo_datos seq=\"UNIDAD_1\"><dato "
+    "nombre_dato=\"X_UNIDAD\">U1</dato><dato>1A</dato><dato>OFG</dato></grupo_datos>"
     "</grupo_datos>";
 
 void EscribirDbase3(const fs::path& fichero, const std::vector<Campo>& campos, const Filas& filas)

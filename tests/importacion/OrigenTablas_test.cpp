@@ -27,7 +27,8 @@ void Grupos(EntornoImportacion& e, const std::vector<std::string>& claves)
 {
     Filas filas;
     for (std::size_t i = 0; i < claves.size(); ++i)
-        filas.push_back({i == 0 ? "1A" : "G" + std::to_string(i + 1), "", "ESO", "1", "A", claves[i], "OFG", "", "0"});
+        filas.push_back(
+            {i == 0 ? "1A" : "G" + std::to_string(i + 1), "", "ESO", "1", "A", claves[i], "OFG", "", "0"});
     e.tabla("GRUPOST", CamposGrupost(), filas);
 }
 
@@ -61,7 +62,8 @@ TEST(OrigenTablas, TablasDeOtroFicheroDeSenecaNoSeImportan)
          "«P2» (X_EMPLEADO 902), «P3» (X_EMPLEADO 903) y 2 más."},
         {"más de la mitad de los profesores",
          {.profesores = {"101", "902", "903"}},
-         "2 de los 3 profesores de PROFT no están en la sección EMPLEADOS del fichero: «P2» (X_EMPLEADO 902) y «P3» "
+         "2 de los 3 profesores de PROFT no están en la sección EMPLEADOS del fichero: «P2» (X_EMPLEADO 902) y "
+         "«P3» "
          "(X_EMPLEADO 903)."},
         {"grupos de otro centro",
          {.unidades = {"U8", "U9"}},
@@ -94,8 +96,16 @@ TEST(OrigenTablas, UnosPocosQueFaltanSonIncidenciasDelInforme)
     };
     const Caso casos[] = {
         {"todos están", {}, 0, 0, ""},
-        {"un profesor de más", {.profesores = {"101", "102", "103", "104"}}, 1, 0, "profesor «P4» (X_EMPLEADO 104)"},
-        {"la mitad de los profesores", {.profesores = {"101", "102", "903", "904"}}, 2, 0, "«P3» (X_EMPLEADO 903)"},
+        {"un profesor de más",
+         {.profesores = {"101", "102", "103", "104"}},
+         1,
+         0,
+         "profesor «P4» (X_EMPLEADO 104)"},
+        {"la mitad de los profesores",
+         {.profesores = {"101", "102", "903", "904"}},
+         2,
+         0,
+         "«P3» (X_EMPLEADO 903)"},
         {"profesores sin clave", {.profesores = {"101", "", ""}}, 0, 0, ""},
         {"un grupo de dos", {.unidades = {"U1", "U9"}}, 0, 1, "grupo «G2» (CLAVE U9)"},
     };
