@@ -55,11 +55,22 @@ std::string Algunos(const std::vector<std::string>& lista)
     return texto;
 }
 
-std::string Motivo(const Comparacion& comparacion, const char* quienes, const char* tabla, const char* seccion)
+// What of the table the file does not hold: "ninguno de los 5 profesores de PROFT está en la sección
+// EMPLEADOS del fichero: «A» (X_EMPLEADO 1), ...".
+std::string Motivo(const Comparacion& comparacion, const char* uno, const char* varios, const char* tabla,
+                   const char* seccion)
 {
-    return std::to_string(comparacion.ausentes.size()) + " de los " + std::to_string(comparacion.conClave) + " " +
-           quienes + " de " + tabla + " no están en la sección " + seccion +
-           " del fichero: " + Algunos(comparacion.ausentes);
+    const std::string total = std::to_string(comparacion.conClave),
+                      donde = std::string(" en la sección ") + seccion;
+    std::string motivo;
+    if (comparacion.conClave == 1)
+        motivo = std::string("el único ") + uno + " de " + tabla + " no está" + donde;
+    else if (comparacion.ausentes.size() == comparacion.conClave)
+        motivo = "ninguno de los " + total + " " + varios + " de " + tabla + " está" + donde;
+    else
+        motivo = std::to_string(comparacion.ausentes.size()) + " de los " + total + " " + varios + " de " + tabla +
+                 " no están" + donde;
+    return motivo + " del fichero: " + Algunos(comparacion.ausentes);
 }
 
 } // namespace
@@ -69,8 +80,9 @@ void ComprobarOrigenTablas(ContextoImportacion& ctx, const DocumentoXml& seneca)
     const Comparacion profesores = Comparar(ctx.proft, "X_EMPLEADO", ClavesDeSeccion(seneca, "EMPLEADOS"));
     const Comparacion unidades = Comparar(ctx.grupost, "CLAVE", ClavesDeSeccion(seneca, "UNIDADES"));
     std::vector<std::string> motivos;
-    if (profesores.mayoriaAusente()) motivos.push_back(Motivo(profesores, "profesores", "PROFT", "EMPLEADOS"));
-    if (unidades.mayoriaAusente()) motivos.push_back(Motivo(unidades, "grupos", "GRUPOST", "UNIDADES"));
+    if (profesores.mayoriaAusente())
+        motivos.push_back(Motivo(profesores, "profesor", "profesores", "PROFT", "EMPLEADOS"));
+    if (unidades.mayoriaAusente()) motivos.push_back(Motivo(unidades, "grupo", "grupos", "GRUPOST", "UNIDADES"));
     if (!motivos.empty()) {
         std::string texto;
         for (const std::string& motivo : motivos)

@@ -58,17 +58,22 @@ TEST(OrigenTablas, TablasDeOtroFicheroDeSenecaNoSeImportan)
     const Caso casos[] = {
         {"profesores de otro centro",
          {.profesores = {"901", "902", "903", "904", "905"}},
-         "5 de los 5 profesores de PROFT no están en la sección EMPLEADOS del fichero: «AAA» (X_EMPLEADO 901), "
+         "ninguno de los 5 profesores de PROFT está en la sección EMPLEADOS del fichero: «AAA» (X_EMPLEADO 901), "
          "«P2» (X_EMPLEADO 902), «P3» (X_EMPLEADO 903) y 2 más."},
         {"más de la mitad de los profesores",
          {.profesores = {"101", "902", "903"}},
          "2 de los 3 profesores de PROFT no están en la sección EMPLEADOS del fichero: «P2» (X_EMPLEADO 902) y "
          "«P3» "
          "(X_EMPLEADO 903)."},
-        {"grupos de otro centro",
-         {.unidades = {"U8", "U9"}},
-         "2 de los 2 grupos de GRUPOST no están en la sección UNIDADES del fichero: «1A» (CLAVE U8) y «G2» (CLAVE "
-         "U9)."},
+        {"el único grupo, de otro centro",
+         {.unidades = {"U9"}},
+         "el único grupo de GRUPOST no está en la sección UNIDADES del fichero: «1A» (CLAVE U9)."},
+        {"profesores y grupos de otro centro",
+         {.profesores = {"901", "902"}, .unidades = {"U8", "U9"}},
+         "ninguno de los 2 profesores de PROFT está en la sección EMPLEADOS del fichero: «AAA» (X_EMPLEADO 901) y "
+         "«P2» (X_EMPLEADO 902); y ninguno de los 2 grupos de GRUPOST está en la sección UNIDADES del fichero: "
+         "«1A» "
+         "(CLAVE U8) y «G2» (CLAVE U9)."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
