@@ -12,6 +12,7 @@
 #include "import/ImportarNoRegulares.h"
 #include "import/ImportarRegulares.h"
 #include "import/InformeImportacion.h"
+#include "import/OrigenTablas.h"
 #include "text/Texto.h"
 
 #include <set>
@@ -72,6 +73,23 @@ void ComprobarSolucion(ContextoImportacion& ctx)
                 RutaTexto(ctx.carpeta) + "; no se ha escrito nada.");
 }
 
+// The new root: the academic year and the two sections, written as the teachers are walked.
+void EscribirResultado(ContextoImportacion& ctx, const std::string& anno, EscritorXml& xml)
+{
+    xml.abrir("SERVICIO", {{"modulo", "HORARIOS"},
+                           {"tipo", "I"},
+                           {"autor", "QUINTARA"},
+                           {"fecha", FechaHoraActual("%d/%m/%Y %H:%M:%S")}});
+    xml.abrir("BLOQUE_DATOS");
+    xml.abrirGrupo("ANNO_ACADEMICO");
+    xml.dato("C_ANNO", anno);
+    xml.cerrar();
+    ImportarNoRegulares(ctx, xml);
+    ImportarRegulares(ctx, xml);
+    xml.cerrar();
+    xml.cerrar();
+}
+
 // The import proper, under the busy cursor; false when PERIODOS is missing and nothing was written.
 bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInforme& resumen)
 {
@@ -96,19 +114,14 @@ bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInf
         ctx.fFin = periodos.texto("F_FIN");
         periodos.cerrar();
     }
+    ComprobarOrigenTablas(ctx, doc);
     ComprobarSolucion(ctx);
 
+    // Only the prolog of the Séneca file goes on; its tree is freed before the document is written.
     doc.quitarRaiz();
-    NodoXml servicio = doc.crearRaiz("SERVICIO", {{"modulo", "HORARIOS"},
-                                                  {"tipo", "I"},
-                                                  {"autor", "QUINTARA"},
-                                                  {"fecha", FechaHoraActual("%d/%m/%Y %H:%M:%S")}});
-    ctx.bloqueDatos = servicio.agregarElemento("BLOQUE_DATOS");
-    ctx.bloqueDatos.agregarGrupo("ANNO_ACADEMICO").agregarDato("C_ANNO", anno);
-    ImportarNoRegulares(ctx);
-    ImportarRegulares(ctx);
+    doc.guardar(FicheroResultado(ficheroSeneca),
+                [&ctx, &anno](EscritorXml& xml) { EscribirResultado(ctx, anno, xml); });
     ctx.cerrarTablas();
-    doc.guardar(FicheroResultado(ficheroSeneca));
     EscribirInformeImportacion(ctx, ficheroSeneca, resumen);
     return true;
 }

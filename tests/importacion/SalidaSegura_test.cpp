@@ -16,8 +16,8 @@ std::string Seneca(const std::string& tipoDocumento)
 {
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + tipoDocumento +
            "<SERVICIO modulo=\"EXPORTACION\"><BLOQUE_DATOS><grupo_datos seq=\"ANNO\">"
-           "<dato nombre_dato=\"C_ANNO\">2025</dato></grupo_datos><grupo_datos seq=\"EMPLEADOS\"/></BLOQUE_DATOS>"
-           "</SERVICIO>\n";
+           "<dato nombre_dato=\"C_ANNO\">2025</dato></grupo_datos>" +
+           kEmpleadosYUnidades + "</BLOQUE_DATOS></SERVICIO>\n";
 }
 
 TEST(SalidaImportacion, NoLlevaElTipoDeDocumentoDelFicheroDeSeneca)
