@@ -119,10 +119,19 @@ bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInf
 
     // Only the prolog of the Séneca file goes on; its tree is freed before the document is written.
     doc.quitarRaiz();
-    doc.guardar(FicheroResultado(ficheroSeneca),
-                [&ctx, &anno](EscritorXml& xml) { EscribirResultado(ctx, anno, xml); });
+    // The document, the report and the pictures are written beside their places and put there together.
+    Publicacion publicacion(carpeta);
+    const fs::path resultado = FicheroResultado(ficheroSeneca);
+    try {
+        doc.guardar(Provisional(resultado),
+                    [&ctx, &anno](EscritorXml& xml) { EscribirResultado(ctx, anno, xml); });
+    } catch (const Error& error) {
+        throw Error(ConDestinos(error.what()));
+    }
+    publicacion.mover(Provisional(resultado), resultado);
     ctx.cerrarTablas();
-    EscribirInformeImportacion(ctx, ficheroSeneca, resumen);
+    EscribirInformeImportacion(ctx, ficheroSeneca, resumen, publicacion);
+    publicacion.confirmar();
     return true;
 }
 

@@ -28,8 +28,10 @@ LlamadasEscritura originales{};
 bool Afectado(FalloInyectado::Llamada llamada, const std::string& ruta)
 {
     if (!activo || activo->llamada != llamada) return false;
-    if (fs::path(ruta).filename().string().rfind(activo->nombre, 0) != 0) return false;
-    if (!activo->carpeta.empty() && fs::path(ruta).parent_path() != activo->carpeta) return false;
+    const fs::path camino(ruta);
+    if (activo->carpeta.empty() ? camino.filename().string().rfind(activo->nombre, 0) != 0
+                                : camino != activo->carpeta / activo->nombre)
+        return false;
     ++activo->veces;
     errno = activo->error;
     return true;

@@ -147,7 +147,10 @@ TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
         const bool exporta = orden[1] == "exportar";
         for (int i = 0; i < kInterrupciones; ++i) {
             Restaurar(qtemp, exporta ? viejas : nuevas);
-            const std::string anterior = LeerFichero(resultado);
+            const std::vector<fs::path> salidas = {resultado, qtemp / "informe-importacion.html",
+                                                   qtemp / "horarios.html"};
+            for (const fs::path& salida : salidas)
+                EscribirFichero(salida, "viejo");
             const pid_t hijo = Lanzar(orden);
             std::this_thread::sleep_for(std::chrono::microseconds(momento(azar)));
             ::kill(hijo, SIGKILL);
@@ -157,10 +160,12 @@ TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
             CompletarPublicacion(qtemp);
             const auto tablas = Tablas(qtemp);
             EXPECT_TRUE(tablas == nuevas || (exporta && tablas == viejas)) << que;
-            // The earlier document, or a complete new one: well-formed to its last end tag.
-            const std::string ahora = LeerFichero(resultado);
-            if (ahora != anterior) {
-                EXPECT_TRUE(ahora.ends_with("</SERVICIO>\n")) << que;
+            // The document, the report and the pictures: all three as they were, or all three new.
+            std::size_t cambiadas = 0;
+            for (const fs::path& salida : salidas)
+                cambiadas += LeerFichero(salida) != "viejo";
+            EXPECT_TRUE(cambiadas == 0 || (!exporta && cambiadas == salidas.size())) << que;
+            if (cambiadas > 0) {
                 EXPECT_NO_THROW(DocumentoXml::cargar(resultado)) << que;
             }
         }
