@@ -70,6 +70,65 @@ std::string SinSaltoFinal(std::string mensaje)
     return mensaje;
 }
 
+// What libxml2's commonest parse errors mean, in the user's language; the rest keep libxml2's own words
+// after a Spanish lead.
+std::string MotivoXml(int codigo, const std::string& mensajeOriginal)
+{
+    switch (codigo) {
+    case XML_ERR_DOCUMENT_EMPTY:
+        return "el fichero está vacío o no contiene XML";
+    case XML_ERR_DOCUMENT_END:
+    case XML_ERR_EXTRA_CONTENT:
+        return "hay contenido después del final del documento";
+    case XML_ERR_TAG_NOT_FINISHED:
+    case XML_ERR_LTSLASH_REQUIRED:
+        return "el fichero termina antes de cerrar un elemento (¿está cortado o incompleto?)";
+    case XML_ERR_TAG_NAME_MISMATCH:
+        return "una etiqueta de cierre no corresponde a la etiqueta abierta";
+    case XML_ERR_GT_REQUIRED:
+        return "falta el signo «>» que cierra una etiqueta";
+    case XML_ERR_NAME_REQUIRED:
+        return "falta el nombre de un elemento o de un atributo";
+    case XML_ERR_EQUAL_REQUIRED:
+        return "falta el signo «=» tras el nombre de un atributo";
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_NOT_FINISHED:
+    case XML_ERR_STRING_NOT_STARTED:
+    case XML_ERR_STRING_NOT_CLOSED:
+        return "el valor de un atributo no está bien entrecomillado";
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+        return "un atributo no tiene valor";
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+        return "un atributo está repetido en el mismo elemento";
+    case XML_ERR_LT_IN_ATTRIBUTE:
+        return "el valor de un atributo contiene el signo «<»";
+    case XML_ERR_LT_REQUIRED:
+        return "el fichero no empieza con un elemento XML";
+    case XML_ERR_COMMENT_NOT_FINISHED:
+        return "un comentario no está cerrado";
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_CHARREF:
+    case XML_ERR_INVALID_DEC_CHARREF:
+    case XML_ERR_INVALID_HEX_CHARREF:
+        return "contiene un carácter que no puede estar en un XML";
+    case XML_ERR_INVALID_ENCODING:
+        return "contiene bytes que no son válidos en la codificación que declara";
+    case XML_ERR_UNKNOWN_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING:
+        return "declara una codificación de caracteres desconocida";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY:
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+        return "usa una entidad («&…;») no declarada o mal escrita";
+    case XML_ERR_RESERVED_XML_NAME:
+        return "la declaración «<?xml» no está al principio del fichero";
+    case XML_ERR_SPACE_REQUIRED:
+        return "falta un espacio entre dos partes de una etiqueta";
+    default:
+        return "error de formato XML (" + mensajeOriginal + ")";
+    }
+}
+
 // Keeps libxml2's messages while it works, so that they reach the user in our error instead of stderr.
 class CapturaErrores {
 public:
@@ -102,7 +161,7 @@ private:
         captura->hayError_ = true;
         captura->linea_ = error->line;
         captura->columna_ = error->int2;
-        captura->mensaje_ = error->message != nullptr ? error->message : "error desconocido";
+        captura->mensaje_ = MotivoXml(error->code, SinSaltoFinal(error->message != nullptr ? error->message : ""));
     }
     static void alMensaje(void* propio, const char* formato, ...)
     {
