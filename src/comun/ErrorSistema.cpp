@@ -16,9 +16,9 @@ std::string MotivoSistema(int numeroError, bool escribiendo)
     case EISDIR:
         return "es una carpeta";
     case ENOSPC:
-        return "disco lleno";
+        return "disco lleno; libere espacio en el disco y vuelva a intentarlo";
     case EDQUOT:
-        return "cuota de disco agotada";
+        return "cuota de disco agotada; libere espacio en el disco y vuelva a intentarlo";
     case EFBIG:
         return "el archivo es demasiado grande";
     case EACCES:
@@ -39,7 +39,8 @@ std::string MotivoSistema(int numeroError, bool escribiendo)
     case EBUSY:
     case ETXTBSY:
     case EWOULDBLOCK:
-        return "está en uso por otro programa";
+        return "está en uso por otro programa; cierre Quintara o el programa que lo tenga abierto y vuelva a "
+               "intentarlo";
     case EMFILE:
     case ENFILE:
         return "demasiados archivos abiertos";

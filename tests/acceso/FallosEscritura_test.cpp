@@ -91,7 +91,7 @@ TEST(FallosEscritura, UnFalloDelDiscoDejaElFicheroAnteriorIntacto)
         const char* motivo;
     };
     const Caso casos[] = {
-        {FalloInyectado::Llamada::Escribir, ENOSPC, "disco lleno"},
+        {FalloInyectado::Llamada::Escribir, ENOSPC, kDiscoLleno.c_str()},
         {FalloInyectado::Llamada::Escribir, EDQUOT, "cuota de disco agotada"},
         {FalloInyectado::Llamada::Sincronizar, EIO, "error de lectura o escritura en el disco"},
         {FalloInyectado::Llamada::Renombrar, EACCES, "sin permiso de escritura"},

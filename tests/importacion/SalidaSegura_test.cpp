@@ -53,7 +53,7 @@ TEST(SalidaImportacion, UnDiscoLlenoDejaElResultadoAnteriorIntacto)
     {
         FalloInyectado fallo(FalloInyectado::Llamada::Escribir, ENOSPC, "ResultadoZentar");
         EXPECT_EQ(MensajeDe([&] { e.importar(); }),
-                  "No se puede guardar el fichero " + e.resultado().string() + ": disco lleno");
+                  "No se puede guardar el fichero " + e.resultado().string() + ": " + kDiscoLleno);
     }
     EXPECT_EQ(LeerFichero(e.resultado()), anterior);
     EXPECT_EQ(Contenido(e.seneca.parent_path()), antes);
