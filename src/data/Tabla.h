@@ -49,7 +49,8 @@ public:
     // owner leaves it so for good.
     static Tabla rehacer(const std::filesystem::path& carpeta, std::string_view nombre,
                          const std::vector<Campo>& campos);
-    // Opens an existing table, standing on its first row.
+    // Opens an existing table, standing on its first row. A file larger than any school's table
+    // (256 MB) is refused before its rows are read.
     static Tabla abrir(const std::filesystem::path& carpeta, std::string_view nombre,
                        Acceso acceso = Acceso::Exclusivo);
 
