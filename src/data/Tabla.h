@@ -21,6 +21,19 @@ Campo CampoLogico(std::string nombre);
 Campo CampoEntero(std::string nombre);
 Campo CampoFlotante(std::string nombre);
 
+// What a run reads from a field of a table it did not necessarily write, and so the kinds of field that
+// hold it sensibly.
+enum class Lectura {
+    Texto,  // codes and names, compared as text: character fields
+    Numero, // numbers, and keys made of digits: character fields or number fields of any kind
+    Fecha   // dates as dd/mm/aaaa: character fields or date fields
+};
+
+struct CampoLeido {
+    std::string nombre;
+    Lectura lectura;
+};
+
 enum class Acceso {
     Compartido, // read only; other readers may hold the table at the same time
     Exclusivo   // read and write; nobody else may hold the table
@@ -63,6 +76,11 @@ public:
     const std::string& nombre() const; // as given when opened, without ".DBF"
     const std::vector<Campo>& campos() const;
     bool tieneCampo(std::string_view campo) const;
+    // Throws Error naming the table, the field, the type found and the types accepted when a listed
+    // field that the table has is of a kind that does not hold what is read from it (a memo, a binary
+    // or general field, a date where a number is read...). Fields the table lacks are left to the
+    // reads that need them.
+    void comprobarTipos(const std::vector<CampoLeido>& leidos) const;
 
     // Walking in record order; deleted rows and rows outside the filter are passed over.
     void primero();

@@ -757,6 +757,61 @@ TEST(Tabla, LosBloqueosDeRegistrosDeOtroProgramaTambienRetienenLaTabla)
     }
 }
 
+// A run that reads a field of a table another program made refuses a kind of field that does not hold
+// what it reads, rather than reading its raw bytes.
+TEST(Tabla, ComprobarTiposNombraCampoTipoHalladoYTiposAdmitidos)
+{
+    struct Caso {
+        unsigned char version;
+        char tipo;
+        int ancho;
+        const char* descripcion;
+        bool texto, numero, fecha; // admitted when read as each
+    };
+    const Caso casos[] = {
+        {0x03, 'C', 10, "carácter", true, true, true},
+        {0x03, 'N', 5, "numérico", false, true, false},
+        {0x03, 'F', 20, "flotante", false, true, false},
+        {0x30, 'I', 4, "entero", false, true, false},
+        {0x04, 'I', 4, "entero", false, true, false},
+        {0x04, '+', 4, "autoincremento", false, true, false},
+        {0x04, 'O', 8, "doble", false, true, false},
+        {0x30, 'B', 8, "doble", false, true, false},
+        {0x30, 'Y', 8, "moneda", false, true, false},
+        {0x03, 'D', 8, "fecha", false, false, true},
+        {0x30, 'T', 8, "fecha y hora", false, false, false},
+        {0x03, 'L', 1, "lógico", false, false, false},
+        {0x83, 'M', 10, "memo", false, false, false},
+        {0x04, 'B', 10, "binario", false, false, false},
+        {0xF5, 'G', 10, "general", false, false, false},
+        {0x04, '@', 8, "fecha y hora", false, false, false},
+        {0x03, 'I', 2, "entero de ancho 2", false, false, false},
+        {0x03, 'X', 3, "desconocido ('X')", false, false, false},
+    };
+    CarpetaTemporal carpeta;
+    const std::string ruta = (carpeta / "SOLUC.DBF").string();
+    for (const Caso& c : casos) {
+        EscribirFichero(carpeta / "SOLUC.DBF",
+                        BytesDbf(c.version, {{"PROF", 'C', 3}, {"DIA", c.tipo, c.ancho}}, {}));
+        const Tabla t = Tabla::abrir(carpeta.ruta(), "SOLUC", Acceso::Compartido);
+        const std::pair<Lectura, std::string> lecturas[] = {{Lectura::Texto, "carácter"},
+                                                            {Lectura::Numero, "carácter o numérico"},
+                                                            {Lectura::Fecha, "carácter o fecha"}};
+        const bool admitida[] = {c.texto, c.numero, c.fecha};
+        for (std::size_t i = 0; i < std::size(lecturas); ++i) {
+            const auto& [lectura, tipos] = lecturas[i];
+            EXPECT_EQ(MensajeDe([&] {
+                          t.comprobarTipos({{"PROF", Lectura::Texto}, {"dia", lectura}});
+                      }),
+                      admitida[i] ? "(sin error)"
+                                  : "El campo DIA de la tabla SOLUC (" + ruta + ") es de tipo " + c.descripcion +
+                                        " y debe ser de tipo " + tipos + ".")
+                << c.tipo << c.ancho << " leído como " << tipos;
+        }
+        EXPECT_NO_THROW(t.comprobarTipos({{"HORA", Lectura::Numero}})); // left to whoever reads it
+    }
+}
+
 // The rows of an open table are held in memory: a file larger than any school's table is refused before
 // it is read, naming the table and the limit.
 TEST(Tabla, UnaTablaDemasiadoGrandeSeRechazaSinLeerla)
