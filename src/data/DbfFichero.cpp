@@ -38,11 +38,12 @@ constexpr std::uintmax_t kMaximoTabla = 256u << 20;
                 "): cierre Quintara o el programa que tenga abierta la tabla y vuelva a intentarlo.");
 }
 
-// Programs that lock with fcntl or lockf (the whole file or some of its bytes) do not see flock, nor
-// flock them: their locks are asked for as well. Any of them keeps out an exclusive holder; a write
-// lock keeps out readers too. The query on the open file description sees every process's record
-// locks; where the system lacks it, the per-process query sees those of the other processes.
-bool BloqueoDeRegistros(int descriptor, bool exclusivo, const std::string& tabla, const fs::path& ruta)
+// Programs that lock with fcntl or lockf (the whole file or some of its bytes) and flock do not see
+// each other's locks, so theirs are asked for as well: any of them keeps out an exclusive holder, a
+// write lock keeps out readers too. The query on the open file description sees every process's record
+// locks; where the system lacks it, the classic query sees those of the other processes. A file system
+// that answers neither (some network mounts) has no record locks to honour; flock still holds there.
+bool BloqueoDeRegistros(int descriptor, bool exclusivo)
 {
     const auto consultar = [&](int orden) {
         struct flock consulta {};
@@ -55,10 +56,8 @@ bool BloqueoDeRegistros(int descriptor, bool exclusivo, const std::string& tabla
     };
 #ifdef F_OFD_GETLK
     if (const std::optional<bool> bloqueada = consultar(F_OFD_GETLK)) return *bloqueada;
-    if (errno != EINVAL) FalloFichero("bloquear", tabla, ruta, errno, false);
 #endif
-    if (const std::optional<bool> bloqueada = consultar(F_GETLK)) return *bloqueada;
-    FalloFichero("bloquear", tabla, ruta, errno, false);
+    return consultar(F_GETLK).value_or(false);
 }
 
 } // namespace
@@ -121,7 +120,7 @@ FicheroBloqueado FicheroBloqueado::abrir(const fs::path& ruta, bool exclusivo, c
         // The previous holder may have renamed a new version into place while we were opening.
         if (::stat(ruta.c_str(), &actual) == 0 && actual.st_dev == abierto.st_dev &&
             actual.st_ino == abierto.st_ino) {
-            if (BloqueoDeRegistros(descriptor, exclusivo, tabla, ruta)) EnUso(tabla, ruta);
+            if (BloqueoDeRegistros(descriptor, exclusivo)) EnUso(tabla, ruta);
             return fichero;
         }
     }

@@ -43,7 +43,8 @@ enum class Acceso {
 // while the table is open; changes reach the disk when it is closed (written beside it and renamed
 // into place, so a failure never leaves a half-written table). Tables are written as dBase Level 7
 // with the Windows-1252 language driver; dBase III/IV and FoxPro tables can be read too.
-// An operating-system lock (shared or exclusive) keeps other holders out while the table is open.
+// An operating-system lock (shared or exclusive) keeps other holders out while the table is open; other
+// programs' locks, on the whole file or on some of its bytes, are honoured the same way.
 // Every failure throws Error with a Spanish message naming the table, field and value.
 class Tabla {
 public:
