@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,12 +21,43 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kIntentosApertura = 5;
+// A school's largest table, the timetable solution, measures a few megabytes; the rows are held in
+// memory while a table is open.
+constexpr std::uintmax_t kMaximoTabla = 256u << 20;
 
 [[noreturn]] void FalloFichero(const std::string& accion, const std::string& tabla, const fs::path& ruta,
                                int numeroError, bool escribiendo)
 {
     throw Error("No se pudo " + accion + " la tabla " + tabla + " (" + ruta.string() +
                 "): " + MotivoSistema(numeroError, escribiendo));
+}
+
+[[noreturn]] void EnUso(const std::string& tabla, const fs::path& ruta)
+{
+    throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() +
+                "): cierre Quintara o el programa que tenga abierta la tabla y vuelva a intentarlo.");
+}
+
+// Programs that lock with fcntl or lockf (the whole file or some of its bytes) and flock do not see
+// each other's locks, so theirs are asked for as well: any of them keeps out an exclusive holder, a
+// write lock keeps out readers too. The query on the open file description sees every process's record
+// locks; where the system lacks it, the classic query sees those of the other processes. A file system
+// that answers neither (some network mounts) has no record locks to honour; flock still holds there.
+bool BloqueoDeRegistros(int descriptor, bool exclusivo)
+{
+    const auto consultar = [&](int orden) {
+        struct flock consulta {};
+        consulta.l_type = exclusivo ? F_WRLCK : F_RDLCK;
+        consulta.l_whence = SEEK_SET;
+        consulta.l_start = 0;
+        consulta.l_len = 0; // from the first byte to any length the file may reach
+        const int resultado = ::fcntl(descriptor, orden, &consulta);
+        return resultado == 0 ? std::optional<bool>(consulta.l_type != F_UNLCK) : std::nullopt;
+    };
+#ifdef F_OFD_GETLK
+    if (const std::optional<bool> bloqueada = consultar(F_OFD_GETLK)) return *bloqueada;
+#endif
+    return consultar(F_GETLK).value_or(false);
 }
 
 } // namespace
@@ -76,8 +109,7 @@ FicheroBloqueado FicheroBloqueado::abrir(const fs::path& ruta, bool exclusivo, c
         }
         FicheroBloqueado fichero(descriptor, ruta);
         if (::flock(descriptor, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK)
-                throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() + ")");
+            if (errno == EWOULDBLOCK) EnUso(tabla, ruta);
             FalloFichero("bloquear", tabla, ruta, errno, false);
         }
         struct stat abierto {};
@@ -87,10 +119,12 @@ FicheroBloqueado FicheroBloqueado::abrir(const fs::path& ruta, bool exclusivo, c
             throw Error("La tabla " + tabla + " no es un fichero (" + ruta.string() + ")");
         // The previous holder may have renamed a new version into place while we were opening.
         if (::stat(ruta.c_str(), &actual) == 0 && actual.st_dev == abierto.st_dev &&
-            actual.st_ino == abierto.st_ino)
+            actual.st_ino == abierto.st_ino) {
+            if (BloqueoDeRegistros(descriptor, exclusivo)) EnUso(tabla, ruta);
             return fichero;
+        }
     }
-    throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() + ")");
+    EnUso(tabla, ruta);
 }
 
 FicheroBloqueado FicheroBloqueado::crear(const fs::path& ruta, const std::string& contenido,
@@ -149,6 +183,12 @@ std::string FicheroBloqueado::leer(const std::string& tabla) const
 {
     struct stat datos {};
     if (::fstat(descriptor_, &datos) != 0) FalloFichero("leer", tabla, ruta_, errno, false);
+    const auto tamano = static_cast<std::uintmax_t>(datos.st_size);
+    if (tamano > kMaximoTabla)
+        throw Error("La tabla " + tabla + " (" + ruta_.string() +
+                    ") es demasiado grande para una tabla de trabajo (" +
+                    std::to_string((tamano + (1u << 20) - 1) >> 20) + " MB; como mucho " +
+                    std::to_string(kMaximoTabla >> 20) + " MB)");
     std::string contenido(static_cast<std::size_t>(datos.st_size), '\0');
     std::size_t leido = 0;
     while (leido < contenido.size()) {

@@ -120,6 +120,32 @@ void QuitarCompanyeros(const fs::path& ruta, const std::string& tabla)
                         MotivoSistema(errno, true));
 }
 
+bool Admite(Lectura lectura, ClaseCampo clase)
+{
+    switch (lectura) {
+    case Lectura::Texto:
+        return clase == ClaseCampo::Caracter;
+    case Lectura::Numero:
+        return clase == ClaseCampo::Caracter || EsNumerico(clase);
+    case Lectura::Fecha:
+        return clase == ClaseCampo::Caracter || clase == ClaseCampo::Fecha;
+    }
+    return false;
+}
+
+const char* TiposAdmitidos(Lectura lectura)
+{
+    switch (lectura) {
+    case Lectura::Texto:
+        return "carácter";
+    case Lectura::Numero:
+        return "carácter o numérico";
+    case Lectura::Fecha:
+        return "carácter o fecha";
+    }
+    return "";
+}
+
 // The state of an open table; throws when the object was closed or moved from.
 template <class Impl> Impl& Abierta(const std::unique_ptr<Impl>& impl)
 {
@@ -434,6 +460,18 @@ const std::vector<Campo>& Tabla::campos() const
 bool Tabla::tieneCampo(std::string_view campo) const
 {
     return impl_ && impl_->buscarCampo(campo);
+}
+
+void Tabla::comprobarTipos(const std::vector<CampoLeido>& leidos) const
+{
+    const Impl& t = Abierta(impl_);
+    for (const CampoLeido& leido : leidos) {
+        const CampoDbf* campo = t.buscarCampo(leido.nombre);
+        if (campo == nullptr || Admite(leido.lectura, campo->clase)) continue;
+        throw Error("El campo " + AnsiAUtf8(campo->campo.nombre) + " de la tabla " + t.nombre + " (" +
+                    t.fichero.ruta().string() + ") es de tipo " + DescribirTipo(*campo) + " y debe ser de tipo " +
+                    TiposAdmitidos(leido.lectura) + ".");
+    }
 }
 
 void Tabla::primero()
