@@ -263,7 +263,9 @@ struct Tabla::Impl {
     const CampoDbf& campo(std::string_view campo) const
     {
         if (const CampoDbf* encontrado = buscarCampo(campo)) return *encontrado;
-        throw Error("La tabla " + nombre + " no tiene el campo " + AnsiAUtf8(campo));
+        throw Error("La tabla " + nombre + " (" + fichero.ruta().string() + ") no tiene el campo " +
+                    AnsiAUtf8(campo) +
+                    ": no la escribió este programa o la cambió otro; exporte de nuevo las tablas de trabajo.");
     }
 
     std::string_view bytes(const CampoDbf& campo, const char* registro) const

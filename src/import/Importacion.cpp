@@ -93,6 +93,7 @@ void EscribirResultado(ContextoImportacion& ctx, const std::string& anno, Escrit
 // The import proper, under the busy cursor; false when PERIODOS is missing and nothing was written.
 bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInforme& resumen)
 {
+    ComprobarCarpetaTrabajo(carpeta);
     // Tables that an interrupted export left half put in place are finished before any is read.
     CompletarPublicacion(carpeta);
     if (!Tabla::existe(carpeta, "SOLUC"))
@@ -159,6 +160,14 @@ FinTraspaso EjecutarImportacion(SesionTraspaso& sesion, Interaccion& interaccion
     interaccion.mensajeFinal("Proceso finalizado", "Horario para Séneca guardado en:\n" +
                                                        FicheroResultado(sesion.ficheroSeneca).string());
     return FinTraspaso::Completado;
+}
+
+void ComprobarCarpetaTrabajo(const fs::path& carpeta)
+{
+    std::error_code error;
+    if (!fs::is_directory(carpeta, error))
+        throw Error("No existe la carpeta de trabajo " + RutaTexto(carpeta) +
+                    ": exporte antes las tablas, que se escriben en ella, o compruebe la carpeta indicada.");
 }
 
 fs::path FicheroResultado(const fs::path& ficheroSeneca)

@@ -291,7 +291,12 @@ TEST(Tabla, LocalizarRechazaLosValoresQueNoPuedeComparar)
               "'12a' no es un valor entero válido para el campo NUM de BUSQUEDA");
     EXPECT_EQ(MensajeDe([&] { t.localizar("HORAS", {"4 h"}); }),
               "'4 h' no es un valor numérico válido para el campo HORAS de BUSQUEDA");
-    EXPECT_EQ(MensajeDe([&] { t.localizar("ID;OTRO", {"r1", "x"}); }), "La tabla BUSQUEDA no tiene el campo OTRO");
+    EXPECT_EQ(MensajeDe([&] {
+                  t.localizar("ID;OTRO", {"r1", "x"});
+              }),
+              "La tabla BUSQUEDA (" + (carpeta / "BUSQUEDA.DBF").string() +
+                  ") no tiene el campo OTRO: no la escribió este programa o la cambió otro; exporte de nuevo las "
+                  "tablas de trabajo.");
     EXPECT_THROW(t.localizar("ID;NUM", {"r1"}), Error);
 }
 
@@ -523,8 +528,12 @@ TEST(Tabla, LosMensajesNombranValorCampoYTabla)
     t.agregar();
     EXPECT_EQ(MensajeDe([&] { t.fijar("X_CATORIHOR", "12a"); }),
               "'12a' no es un valor entero válido para el campo X_CATORIHOR de ORIGENES_C");
-    EXPECT_EQ(MensajeDe([&] { t.fijar("NADA", "1"); }), "La tabla ORIGENES_C no tiene el campo NADA");
-    EXPECT_EQ(MensajeDe([&] { (void)t.texto("NADA"); }), "La tabla ORIGENES_C no tiene el campo NADA");
+    const std::string sinCampo =
+        "La tabla ORIGENES_C (" + (carpeta / "ORIGENES_C.DBF").string() +
+        ") no tiene el campo NADA: no la escribió este programa o la cambió otro; exporte de "
+        "nuevo las tablas de trabajo.";
+    EXPECT_EQ(MensajeDe([&] { t.fijar("NADA", "1"); }), sinCampo);
+    EXPECT_EQ(MensajeDe([&] { (void)t.texto("NADA"); }), sinCampo);
     t.fijar("C_ORIHOR", " 12a ");
     EXPECT_EQ(MensajeDe([&] { (void)t.entero("C_ORIHOR"); }),
               "'12a' no es un valor entero válido para el campo C_ORIHOR de ORIGENES_C");
