@@ -75,10 +75,14 @@ int Esperar(pid_t hijo)
     return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
 }
 
+// Temporary files, provisional tables or pages, the journal: anything of a run that was not finished.
 bool HayTemporales(const fs::path& carpeta)
 {
-    for (const std::string& nombre : Contenido(carpeta))
-        if (nombre.find(".tzp-") != std::string::npos) return true;
+    for (const fs::directory_entry& entrada : fs::directory_iterator(carpeta)) {
+        const std::string nombre = entrada.path().filename().string();
+        if (nombre.find(".tzp-") != std::string::npos || nombre.find(".transzentar-") != std::string::npos)
+            return true;
+    }
     return false;
 }
 
