@@ -262,7 +262,7 @@ void UsuarioGenerado::mostrarMarcos(Plantillas& plantillas)
     plantillas.FormClose({0});
 }
 
-long EscribirSoluc(const fs::path& carpeta)
+long EscribirSoluc(const fs::path& carpeta, long celdasPedidas)
 {
     Tabla::borrar(carpeta, "SOLUC");
     Tabla asigt = Tabla::abrir(carpeta, "ASIGT", Acceso::Compartido);
@@ -273,27 +273,31 @@ long EscribirSoluc(const fs::path& carpeta)
                       CampoCaracter("CODGRUPO", 10), CampoCaracter("AULA", 10), CampoCaracter("CCONCIERTO", 20)});
     std::map<std::string, int> ocupados; // slots taken by each teacher
     long celdas = 0;
-    for (asigt.primero(); !asigt.fin(); asigt.siguiente()) {
-        const std::string profesor = asigt.texto("CPROF"), grupo = asigt.texto("CGRUP");
-        if (profesor.empty()) continue;
-        // A unit's room key is its own key with 8 in front instead of 7.
-        const std::string aula = grupo.empty() ? "" : "8" + asigt.texto("CLAVEGRUPO").substr(1);
-        for (const char leccion : asigt.texto("SESIONES"))
-            for (int hora = 0; hora < leccion - '0'; ++hora, ++celdas) {
-                const int hueco = ocupados[profesor]++ % (7 * kTramosPorMarco);
-                soluc.agregar();
-                soluc.fijar("PROF", profesor);
-                soluc.fijar("DIA", std::to_string(hueco / kTramosPorMarco + 1));
-                soluc.fijar("HORA", std::to_string(hueco % kTramosPorMarco + 1));
-                soluc.fijar("MARCO", "0");
-                soluc.fijar("ASIG", asigt.texto("CASIG"));
-                soluc.fijar("TAREA", asigt.texto("CTAREA"));
-                soluc.fijar("CODGRUPO", grupo);
-                soluc.fijar("AULA", aula);
-                soluc.fijar("CCONCIERTO", asigt.texto("CORIGEN"));
-                soluc.grabar();
-            }
-    }
+    const auto completo = [&celdas, celdasPedidas] { return celdasPedidas > 0 && celdas >= celdasPedidas; };
+    // One pass over ASIGT, and more while SOLUC holds fewer cells than asked for.
+    do {
+        for (asigt.primero(); !asigt.fin() && !completo(); asigt.siguiente()) {
+            const std::string profesor = asigt.texto("CPROF"), grupo = asigt.texto("CGRUP");
+            if (profesor.empty()) continue;
+            // A unit's room key is its own key with 8 in front instead of 7.
+            const std::string aula = grupo.empty() ? "" : "8" + asigt.texto("CLAVEGRUPO").substr(1);
+            for (const char leccion : asigt.texto("SESIONES"))
+                for (int hora = 0; hora < leccion - '0' && !completo(); ++hora, ++celdas) {
+                    const int hueco = ocupados[profesor]++ % (7 * kTramosPorMarco);
+                    soluc.agregar();
+                    soluc.fijar("PROF", profesor);
+                    soluc.fijar("DIA", std::to_string(hueco / kTramosPorMarco + 1));
+                    soluc.fijar("HORA", std::to_string(hueco % kTramosPorMarco + 1));
+                    soluc.fijar("MARCO", "0");
+                    soluc.fijar("ASIG", asigt.texto("CASIG"));
+                    soluc.fijar("TAREA", asigt.texto("CTAREA"));
+                    soluc.fijar("CODGRUPO", grupo);
+                    soluc.fijar("AULA", aula);
+                    soluc.fijar("CCONCIERTO", asigt.texto("CORIGEN"));
+                    soluc.grabar();
+                }
+        }
+    } while (celdas > 0 && celdasPedidas > 0 && !completo());
     soluc.cerrar();
     return celdas;
 }

@@ -34,8 +34,9 @@ private:
 
 // The timetable product's answer after an export: every lesson of ASIGT that has a teacher, one cell
 // per hour in that teacher's next slot of frame "0" (groups and rooms may clash; the import does not
-// look at that). Returns the cells written to SOLUC.
-long EscribirSoluc(const std::filesystem::path& carpeta);
+// look at that). With celdas, the lessons are placed again and again until SOLUC holds that many
+// cells, as a damaged or hostile SOLUC may. Returns the cells written to SOLUC.
+long EscribirSoluc(const std::filesystem::path& carpeta, long celdas = 0);
 
 // The floors of both runs, what xmllint would take: parsing the two inputs (`xmllint --noout` on both);
 // parsing the Séneca file and parsing and writing the result of an import (`xmllint --output`).

@@ -2,7 +2,8 @@
 // that its peak memory (getrusage of the finished child) is its own: median time of a few runs, the
 // libxml2 floor of the same inputs, their ratio, the peak memory beside its bound, and the time spent
 // waiting for fsync. Usage: bench_escala [--repeticiones N] [ESCALA...]   (default: 5 runs; 1 2 4 16);
-// bench_escala --generar ESCALA CARPETA, then bench_escala --medir exportar|soluc|importar CARPETA.
+// bench_escala --soluc CELDAS: the import of the school at 1× with a SOLUC of that many cells;
+// bench_escala --generar ESCALA CARPETA, then bench_escala --medir exportar|soluc|importar CARPETA [CELDAS].
 #include "CentroGenerado.h"
 
 #include "comun/Sesion.h"
@@ -63,7 +64,7 @@ extern "C" int fsync(int descriptor)
 namespace {
 
 // One run in this process; prints its time, its processor time, the time in fsync and the fsync calls.
-int MedirAqui(const std::string& que, const fs::path& carpeta)
+int MedirAqui(const std::string& que, const fs::path& carpeta, long celdas)
 {
     const Reloj::time_point inicio = Reloj::now();
     const double cpuInicio = Cpu();
@@ -75,7 +76,7 @@ int MedirAqui(const std::string& que, const fs::path& carpeta)
                                                   : EjecutarImportacion(sesion, usuario, carpeta);
         if (fin != FinTraspaso::Completado) throw std::runtime_error("El traspaso no llegó a completarse.");
     } else if (que == "soluc") {
-        EscribirSoluc(carpeta);
+        EscribirSoluc(carpeta, celdas);
     } else if (que == "suelo-exportar") {
         SueloExportar(carpeta);
     } else if (que == "suelo-importar") {
@@ -96,8 +97,9 @@ struct Medida {
 };
 
 // Runs one measure in a child process of this same program.
-Medida Medir(const char* que, const fs::path& carpeta)
+Medida Medir(const char* que, const fs::path& carpeta, long celdas = 0)
 {
+    const std::string numCeldas = std::to_string(celdas);
     int tubo[2];
     if (::pipe(tubo) != 0) throw std::runtime_error("pipe");
     const pid_t hijo = ::fork();
@@ -106,7 +108,8 @@ Medida Medir(const char* que, const fs::path& carpeta)
         ::dup2(tubo[1], STDOUT_FILENO);
         ::close(tubo[0]);
         ::close(tubo[1]);
-        ::execl("/proc/self/exe", "bench_escala", "--medir", que, carpeta.c_str(), static_cast<char*>(nullptr));
+        ::execl("/proc/self/exe", "bench_escala", "--medir", que, carpeta.c_str(), numCeldas.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(tubo[1]);
@@ -196,24 +199,47 @@ int Comparar(const std::vector<int>& escalas, int repeticiones)
     return 0;
 }
 
+// The import of the school at 1× after the timetable product wrote a SOLUC of that many cells (the
+// lessons placed again and again): the import's memory must not grow with the document it writes.
+int SolucGrande(long celdas, int repeticiones)
+{
+    const CarpetaTemporal carpeta;
+    GenerarCentro(carpeta.ruta(), 1);
+    Medir("exportar", carpeta.ruta());
+    Medir("soluc", carpeta.ruta(), celdas);
+    const Medida importar = Mediana("importar", carpeta.ruta(), repeticiones);
+    std::printf("| SOLUC cells | SOLUC.DBF MB | output MB | import s (processor) | peak MB import |\n");
+    std::printf("|---|---|---|---|---|\n");
+    std::printf("| %ld | %.1f | %.1f | %.3f (%.3f) | %.0f |\n", celdas,
+                Mb(fs::file_size(carpeta.ruta() / "SOLUC.DBF")),
+                Mb(fs::file_size(FicheroResultado(RutaSeneca(carpeta.ruta())))), importar.segundos, importar.cpu,
+                importar.picoMb);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     try {
         const std::vector<std::string> argumentos(argv + 1, argv + argc);
-        if (argumentos.size() == 3 && argumentos[0] == "--medir") return MedirAqui(argumentos[1], argumentos[2]);
+        if ((argumentos.size() == 3 || argumentos.size() == 4) && argumentos[0] == "--medir")
+            return MedirAqui(argumentos[1], argumentos[2], argumentos.size() == 4 ? std::stol(argumentos[3]) : 0);
         // A school left in a folder, to profile one run by hand (--medir exportar CARPETA).
         if (argumentos.size() == 3 && argumentos[0] == "--generar")
             return GenerarCentro(argumentos[2], std::stoi(argumentos[1])) > 0 ? 0 : 1;
         int repeticiones = 5;
+        long celdasSoluc = 0;
         std::vector<int> escalas;
         for (std::size_t i = 0; i < argumentos.size(); ++i) {
             if (argumentos[i] == "--repeticiones" && i + 1 < argumentos.size())
                 repeticiones = std::stoi(argumentos[++i]);
+            else if (argumentos[i] == "--soluc" && i + 1 < argumentos.size())
+                celdasSoluc = std::stol(argumentos[++i]);
             else
                 escalas.push_back(std::stoi(argumentos[i]));
         }
+        if (celdasSoluc > 0) return SolucGrande(celdasSoluc, std::max(repeticiones, 1));
         if (escalas.empty()) escalas = {1, 2, 4, 16};
         return Comparar(escalas, std::max(repeticiones, 1));
     } catch (const std::exception& e) {

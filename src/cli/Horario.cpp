@@ -6,6 +6,7 @@
 #include "data/Publicacion.h"
 #include "data/Tabla.h"
 #include "import/Horario.h"
+#include "import/Importacion.h"
 
 #include <iostream>
 
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 int OrdenHorario(const Opciones& opciones)
 {
     const fs::path carpeta = CarpetaDeTrabajo(opciones);
+    ComprobarCarpetaTrabajo(carpeta);
     CompletarPublicacion(carpeta);
     if (!Tabla::existe(carpeta, "SOLUC"))
         throw Error("No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +

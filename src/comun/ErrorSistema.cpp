@@ -16,10 +16,10 @@ std::string MotivoSistema(int numeroError, bool escribiendo)
     case EISDIR:
         return "es una carpeta";
     case ENOSPC:
-        return "disco lleno";
+        return "disco lleno; libere espacio en el disco y vuelva a intentarlo";
 #ifdef EDQUOT // not on every system
     case EDQUOT:
-        return "cuota de disco agotada";
+        return "cuota de disco agotada; libere espacio en el disco y vuelva a intentarlo";
 #endif
     case EFBIG:
         return "el archivo es demasiado grande";
@@ -41,7 +41,8 @@ std::string MotivoSistema(int numeroError, bool escribiendo)
     case EBUSY:
     case ETXTBSY:
     case EWOULDBLOCK:
-        return "está en uso por otro programa";
+        return "está en uso por otro programa; cierre Quintara o el programa que lo tenga abierto y vuelva a "
+               "intentarlo";
     case EMFILE:
     case ENFILE:
         return "demasiados archivos abiertos";

@@ -5,8 +5,9 @@
 
 // Failures reported by the operating system or the C++ library, told to the user in Spanish.
 
-// The reason behind a system error code, in Spanish ("no existe", "disco lleno", "sin permiso de
-// escritura"...); escribiendo picks the permission that was missing. Codes without a Spanish text give
+// The reason behind a system error code, in Spanish ("no existe", "disco lleno; libere espacio…", "sin
+// permiso de escritura"...), with what to do where the user can act on it; escribiendo picks the
+// permission that was missing. Codes without a Spanish text give
 // "error del sistema n.º N".
 std::string MotivoSistema(std::error_code codigo, bool escribiendo = false);
 // As above, for the errno value of a failed call.

@@ -88,6 +88,10 @@ const char* TituloIncidencia(Incidencia tipo)
         return "Choques: un grupo en dos celdas a la vez";
     case Incidencia::ChoqueAula:
         return "Choques: un aula en dos celdas a la vez";
+    case Incidencia::ProfesorNoEnSeneca:
+        return "Profesores de PROFT que no están entre los empleados del fichero de Séneca";
+    case Incidencia::UnidadNoEnSeneca:
+        return "Unidades de GRUPOST que no están entre las unidades del fichero de Séneca";
     }
     return "";
 }

@@ -34,7 +34,10 @@ enum class Incidencia {
     HorasSinColocar,   // an ASIGT row with fewer placed cells than hours
     ChoqueProfesor,    // one teacher in two cells of the same day, slot and frame
     ChoqueGrupo,       // one group likewise
-    ChoqueAula         // one room likewise
+    ChoqueAula,        // one room likewise
+
+    ProfesorNoEnSeneca, // a teacher of PROFT whose employee key the Séneca file does not hold
+    UnidadNoEnSeneca    // a unit of GRUPOST whose key the Séneca file does not hold
 };
 
 // The heading of a kind of incident in the report (UTF-8).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kIntentosApertura = 5;
+// A school's largest table, the timetable solution, measures a few megabytes; the rows are held in
+// memory while a table is open.
+constexpr std::uintmax_t kMaximoTabla = 256u << 20;
 
 [[noreturn]] void FalloFichero(const std::string& accion, const std::string& tabla, const fs::path& ruta,
                                int numeroError, bool escribiendo)
@@ -25,7 +29,8 @@ constexpr int kIntentosApertura = 5;
 
 [[noreturn]] void EnUso(const std::string& tabla, const fs::path& ruta)
 {
-    throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() + ")");
+    throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() +
+                "): cierre Quintara o el programa que tenga abierta la tabla y vuelva a intentarlo.");
 }
 
 } // namespace
@@ -83,7 +88,10 @@ FicheroBloqueado FicheroBloqueado::abrir(const fs::path& ruta, bool exclusivo, c
         // Where a file open elsewhere cannot be replaced (Windows), one to be replaced must be free.
         if (exclusivo && !Sustituible(ruta)) EnUso(tabla, ruta);
         // The previous holder may have renamed a new version into place while we were opening.
-        if (fichero.sigueEn(ruta)) return FicheroBloqueado(std::move(fichero), ruta);
+        if (fichero.sigueEn(ruta)) {
+            if (fichero.bloqueadoPorRegistros(exclusivo)) EnUso(tabla, ruta);
+            return FicheroBloqueado(std::move(fichero), ruta);
+        }
     }
     EnUso(tabla, ruta);
 }
@@ -120,8 +128,14 @@ void FicheroBloqueado::liberar() noexcept
 
 std::string FicheroBloqueado::leer(const std::string& tabla) const
 {
-    const std::int64_t tamano = fichero_.tamano();
-    if (tamano < 0) FalloFichero("leer", tabla, ruta_, errno, false);
+    const std::int64_t medida = fichero_.tamano();
+    if (medida < 0) FalloFichero("leer", tabla, ruta_, errno, false);
+    const auto tamano = static_cast<std::uintmax_t>(medida);
+    if (tamano > kMaximoTabla)
+        throw Error("La tabla " + tabla + " (" + ruta_.string() +
+                    ") es demasiado grande para una tabla de trabajo (" +
+                    std::to_string((tamano + (1u << 20) - 1) >> 20) + " MB; como mucho " +
+                    std::to_string(kMaximoTabla >> 20) + " MB)");
     std::string contenido(static_cast<std::size_t>(tamano), '\0');
     std::size_t leido = 0;
     while (leido < contenido.size()) {

@@ -17,10 +17,11 @@ std::vector<std::filesystem::path> FicherosLlamados(const std::filesystem::path&
                                                     const std::string& nombreFichero);
 
 // A table file held open under an operating-system lock until released. Other holders are refused at
-// once rather than waited for.
+// once rather than waited for, those that lock records (fcntl, lockf) included.
 class FicheroBloqueado {
 public:
-    // Opens the file under a shared or exclusive lock; throws Error when another holder keeps it.
+    // Opens the file under a shared or exclusive lock; throws Error when another holder keeps it: any
+    // lock bars an exclusive open, a write lock (record locks included) a shared one.
     static FicheroBloqueado abrir(const std::filesystem::path& ruta, bool exclusivo, const std::string& tabla);
     // Creates the file, which must not exist yet, under an exclusive lock, holding contenido.
     static FicheroBloqueado crear(const std::filesystem::path& ruta, const std::string& contenido,
@@ -29,6 +30,7 @@ public:
     // meanwhile and left as it is; a missing one is created only then.
     static FicheroBloqueado sustituir(const std::filesystem::path& ruta, const std::string& tabla);
 
+    // The whole file; throws Error naming the table and the limit when it is larger than any school's.
     std::string leer(const std::string& tabla) const;
     // Writes the parts one after another to a new file beside this one and renames it into place, so
     // that readers see either the old table or the new one, never a half-written file.

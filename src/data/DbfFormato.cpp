@@ -441,6 +441,78 @@ bool EsNumerico(ClaseCampo clase)
     }
 }
 
+std::string DescribirTipo(const CampoDbf& campo)
+{
+    const char tipo = campo.campo.tipo;
+    switch (campo.clase) {
+    case ClaseCampo::Caracter:
+        return "carácter";
+    case ClaseCampo::Logico:
+        return "lógico";
+    case ClaseCampo::EnteroBE:
+        return tipo == '+' ? "autoincremento" : "entero";
+    case ClaseCampo::EnteroLE:
+        return "entero";
+    case ClaseCampo::NumeroTexto:
+        return tipo == 'F' ? "flotante" : "numérico";
+    case ClaseCampo::DobleBE:
+    case ClaseCampo::DobleLE:
+        return "doble";
+    case ClaseCampo::Moneda:
+        return "moneda";
+    case ClaseCampo::Fecha:
+        return "fecha";
+    case ClaseCampo::FechaHora:
+        return "fecha y hora";
+    case ClaseCampo::Opaco:
+        break;
+    }
+    const std::string ancho = " de ancho " + std::to_string(campo.campo.ancho);
+    switch (tipo) {
+    case 'M':
+        return "memo";
+    case 'B':
+        return "binario";
+    case 'G':
+        return "general";
+    case 'P':
+        return "imagen";
+    case 'W':
+        return "blob";
+    case 'Q':
+        return "binario variable";
+    case 'V':
+        return "carácter variable";
+    case '@':
+        return "fecha y hora";
+    case '0':
+        return "indicadores de nulo";
+    // Kinds the layer reads, in a width it cannot read them in.
+    case 'L':
+        return "lógico" + ancho;
+    case 'I':
+        return "entero" + ancho;
+    case '+':
+        return "autoincremento" + ancho;
+    case 'O':
+        return "doble" + ancho;
+    case 'Y':
+        return "moneda" + ancho;
+    case 'D':
+        return "fecha" + ancho;
+    case 'T':
+        return "fecha y hora" + ancho;
+    default:
+        break;
+    }
+    char codigo[32];
+    if (tipo > ' ' && tipo < 0x7F)
+        std::snprintf(codigo, sizeof codigo, "desconocido ('%c')", tipo);
+    else
+        std::snprintf(codigo, sizeof codigo, "desconocido (0x%02X)", static_cast<unsigned char>(tipo));
+    return codigo;
+}
+
 bool NumeroCampo(const CampoDbf& campo, std::string_view bytes, double& valor)
 {
     switch (campo.clase) {

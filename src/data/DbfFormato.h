@@ -48,6 +48,8 @@ void ActualizarCabecera(std::string& cabecera, std::size_t numRegistros);
 std::string TextoCampo(const CampoDbf& campo, std::string_view bytes);
 bool CampoVacio(const CampoDbf& campo, std::string_view bytes);
 bool EsNumerico(ClaseCampo clase);
+// The kind of field in Spanish, as the user's tools name it: "carácter", "numérico", "memo"...
+std::string DescribirTipo(const CampoDbf& campo);
 // The number held by a number field; false when the field is empty or holds no number.
 bool NumeroCampo(const CampoDbf& campo, std::string_view bytes, double& valor);
 

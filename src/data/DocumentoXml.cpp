@@ -9,6 +9,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
@@ -140,6 +141,65 @@ std::string SinSaltoFinal(std::string mensaje)
     return mensaje;
 }
 
+// What libxml2's commonest parse errors mean, in the user's language; the rest keep libxml2's own words
+// after a Spanish lead.
+std::string MotivoXml(int codigo, const std::string& mensajeOriginal)
+{
+    switch (codigo) {
+    case XML_ERR_DOCUMENT_EMPTY:
+        return "el fichero está vacío o no contiene XML";
+    case XML_ERR_DOCUMENT_END:
+    case XML_ERR_EXTRA_CONTENT:
+        return "hay contenido después del final del documento";
+    case XML_ERR_TAG_NOT_FINISHED:
+    case XML_ERR_LTSLASH_REQUIRED:
+        return "el fichero termina antes de cerrar un elemento (¿está cortado o incompleto?)";
+    case XML_ERR_TAG_NAME_MISMATCH:
+        return "una etiqueta de cierre no corresponde a la etiqueta abierta";
+    case XML_ERR_GT_REQUIRED:
+        return "falta el signo «>» que cierra una etiqueta";
+    case XML_ERR_NAME_REQUIRED:
+        return "falta el nombre de un elemento o de un atributo";
+    case XML_ERR_EQUAL_REQUIRED:
+        return "falta el signo «=» tras el nombre de un atributo";
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_NOT_FINISHED:
+    case XML_ERR_STRING_NOT_STARTED:
+    case XML_ERR_STRING_NOT_CLOSED:
+        return "el valor de un atributo no está bien entrecomillado";
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+        return "un atributo no tiene valor";
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+        return "un atributo está repetido en el mismo elemento";
+    case XML_ERR_LT_IN_ATTRIBUTE:
+        return "el valor de un atributo contiene el signo «<»";
+    case XML_ERR_LT_REQUIRED:
+        return "el fichero no empieza con un elemento XML";
+    case XML_ERR_COMMENT_NOT_FINISHED:
+        return "un comentario no está cerrado";
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_CHARREF:
+    case XML_ERR_INVALID_DEC_CHARREF:
+    case XML_ERR_INVALID_HEX_CHARREF:
+        return "contiene un carácter que no puede estar en un XML";
+    case XML_ERR_INVALID_ENCODING:
+        return "contiene bytes que no son válidos en la codificación que declara";
+    case XML_ERR_UNKNOWN_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING:
+        return "declara una codificación de caracteres desconocida";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY:
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+        return "usa una entidad («&…;») no declarada o mal escrita";
+    case XML_ERR_RESERVED_XML_NAME:
+        return "la declaración «<?xml» no está al principio del fichero";
+    case XML_ERR_SPACE_REQUIRED:
+        return "falta un espacio entre dos partes de una etiqueta";
+    default:
+        return "error de formato XML (" + mensajeOriginal + ")";
+    }
+}
+
 // Keeps libxml2's messages while it works, so that they reach the user in our error instead of stderr.
 class CapturaErrores {
 public:
@@ -172,7 +232,7 @@ private:
         captura->hayError_ = true;
         captura->linea_ = error->line;
         captura->columna_ = error->int2;
-        captura->mensaje_ = error->message != nullptr ? error->message : "error desconocido";
+        captura->mensaje_ = MotivoXml(error->code, SinSaltoFinal(error->message != nullptr ? error->message : ""));
     }
     static void alMensaje(void* propio, const char* formato, ...)
     {
@@ -280,6 +340,100 @@ std::string LeerContenido(const fs::path& ruta)
         throw Error("No se puede leer el fichero " + Nombre(ruta) + ": " +
                     (errno != 0 ? MotivoSistema(errno) : "ha cambiado mientras se leía"));
     return contenido;
+}
+
+// libxml2 spends on each attribute of an element time in proportion to the attributes before it (it checks
+// each name against theirs, and walks their list to append it), so one element with a hundred thousand
+// attributes takes minutes to load. An exchange file gives each element a few; an element with more than
+// this many is refused before parsing, which keeps loading in proportion to the file's size.
+constexpr std::size_t kMaximoAtributos = 100;
+
+// The file's characters as far as markup goes: its bytes in UTF-8 and the 8-bit encodings, where the
+// markup characters are ASCII bytes; in UTF-16 one byte per character, 0x80 for any beyond ASCII.
+std::string_view CaracteresDeMarcado(const std::string& contenido, std::string& estrecho)
+{
+    const bool bomBe = contenido.starts_with("\xFE\xFF"), bomLe = contenido.starts_with("\xFF\xFE");
+    const bool utf16Be = bomBe || contenido.starts_with(std::string_view("\0<", 2));
+    const bool utf16Le = bomLe || contenido.starts_with(std::string_view("<\0", 2));
+    if (!utf16Be && !utf16Le) return contenido;
+    estrecho.reserve(contenido.size() / 2);
+    for (std::size_t i = 0; i + 1 < contenido.size(); i += 2) {
+        const char alto = contenido[utf16Be ? i : i + 1], bajo = contenido[utf16Be ? i + 1 : i];
+        estrecho += alto == '\0' && (bajo & 0x80) == 0 ? bajo : '\x80';
+    }
+    return estrecho;
+}
+
+// An element with too many attributes: where its start tag begins, and how many it has.
+struct ElementoExcesivo {
+    std::size_t posicion = 0;
+    std::size_t atributos = 0;
+};
+
+// Finds the first start tag with more than kMaximoAtributos attributes (one quoted value each), passing
+// over comments, CDATA sections, processing instructions, end tags and the document type; one pass.
+std::optional<ElementoExcesivo> BuscarElementoExcesivo(std::string_view texto)
+{
+    std::size_t i = 0;
+    const auto saltarHasta = [&texto, &i](std::string_view fin) {
+        const std::size_t encontrado = texto.find(fin, i);
+        i = encontrado == std::string_view::npos ? texto.size() : encontrado + fin.size();
+    };
+    const auto saltarComillas = [&texto, &i] {
+        const std::size_t cierre = texto.find(texto[i], i + 1);
+        i = cierre == std::string_view::npos ? texto.size() : cierre + 1;
+    };
+    while ((i = texto.find('<', i)) != std::string_view::npos) {
+        const std::size_t inicio = i++;
+        if (texto.substr(i, 3) == "!--") {
+            saltarHasta("-->");
+        } else if (texto.substr(i, 8) == "![CDATA[") {
+            saltarHasta("]]>");
+        } else if (texto.substr(i, 1) == "?" || texto.substr(i, 1) == "/") {
+            saltarHasta(texto[i] == '?' ? "?>" : ">");
+        } else if (texto.substr(i, 1) == "!") {
+            // The document type, whose internal subset holds declarations of its own.
+            for (int corchetes = 0; i < texto.size();) {
+                if (texto[i] == '"' || texto[i] == '\'') {
+                    saltarComillas();
+                } else if (texto.substr(i, 4) == "<!--") {
+                    saltarHasta("-->");
+                } else if (texto.substr(i, 2) == "<?") {
+                    saltarHasta("?>");
+                } else {
+                    const char c = texto[i++];
+                    if (c == '[') ++corchetes;
+                    if (c == ']') --corchetes;
+                    if (c == '>' && corchetes <= 0) break;
+                }
+            }
+        } else {
+            std::size_t atributos = 0;
+            while (i < texto.size() && texto[i] != '>') {
+                if (texto[i] == '"' || texto[i] == '\'') {
+                    ++atributos;
+                    saltarComillas();
+                } else {
+                    ++i;
+                }
+            }
+            if (atributos > kMaximoAtributos) return ElementoExcesivo{inicio, atributos};
+        }
+    }
+    return std::nullopt;
+}
+
+void ComprobarAtributos(const std::string& contenido, const fs::path& ruta)
+{
+    std::string estrecho;
+    const std::string_view texto = CaracteresDeMarcado(contenido, estrecho);
+    const std::optional<ElementoExcesivo> excesivo = BuscarElementoExcesivo(texto);
+    if (!excesivo) return;
+    const auto linea = std::count(texto.begin(), texto.begin() + static_cast<long>(excesivo->posicion), '\n') + 1;
+    throw Error("El fichero " + Nombre(ruta) + " no es un fichero de intercambio: un elemento de la línea " +
+                std::to_string(linea) + " tiene " + std::to_string(excesivo->atributos) +
+                " atributos, y un fichero de intercambio lleva unos pocos en cada elemento (como mucho " +
+                std::to_string(kMaximoAtributos) + ")");
 }
 
 // Whether the declaration names an 8-bit encoding (ISO-8859-n, Latin-n, Windows-125n).
@@ -586,6 +740,7 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
 {
     IniciarLibxml();
     const std::string contenido = LeerContenido(ruta);
+    ComprobarAtributos(contenido, ruta);
 
     const PunteroXml<xmlParserCtxt> parser(xmlNewParserCtxt());
     if (!parser) throw Error("No queda memoria para leer el fichero " + Nombre(ruta));
@@ -738,15 +893,24 @@ int NoCerrar(void*)
     return 0;
 }
 
-// The declaration libxml2 writes for a document without a named encoding.
-std::string DeclaracionSinCodificacion(const xmlDoc* doc)
+// The declaration as libxml2 writes it, naming the encoding when one is given.
+std::string Declaracion(const xmlDoc* doc, const char* codificacion)
 {
     std::string declaracion = "<?xml version=\"";
     declaracion += doc->version != nullptr ? reinterpret_cast<const char*>(doc->version) : "1.0";
     declaracion += "\"";
+    if (codificacion != nullptr) declaracion += std::string(" encoding=\"") + codificacion + "\"";
     if (doc->standalone == 0) declaracion += " standalone=\"no\"";
     if (doc->standalone == 1) declaracion += " standalone=\"yes\"";
     return declaracion + "?>\n";
+}
+
+// The encoding the document is saved in: the one its declaration names, else UTF-8, asked for
+// explicitly, since without a named encoding libxml2 would write every non-ASCII character as a
+// numeric reference.
+const char* CodificacionDeGuardado(const xmlDoc* doc)
+{
+    return doc->encoding != nullptr ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
 }
 
 // Writes the document's bytes to the file as it serialises them. False, with errno set, when a write
@@ -754,12 +918,11 @@ std::string DeclaracionSinCodificacion(const xmlDoc* doc)
 bool Serializar(xmlDoc* doc, bool conDeclaracion, const Fichero& fichero, std::optional<std::string>& causa)
 {
     CapturaErrores captura;
-    // Without a named encoding libxml2 would write every non-ASCII character as a numeric reference;
-    // UTF-8 is asked for explicitly, and the declaration, which would then name it, is written here.
+    // Without a named encoding the declaration, which would name the one asked for, is written here.
     const bool codificacionNombrada = doc->encoding != nullptr;
-    if (conDeclaracion && !codificacionNombrada && !EscribirTodo(fichero, DeclaracionSinCodificacion(doc)))
+    if (conDeclaracion && !codificacionNombrada && !EscribirTodo(fichero, Declaracion(doc, nullptr)))
         return false;
-    const char* codificacion = codificacionNombrada ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
+    const char* codificacion = CodificacionDeGuardado(doc);
     const int opciones = conDeclaracion && codificacionNombrada ? 0 : XML_SAVE_NO_DECL;
     Salida salida{fichero};
     xmlSaveCtxt* guardado = xmlSaveToIO(&EscribirEnFichero, &NoCerrar, &salida, codificacion, opciones);
@@ -776,6 +939,46 @@ bool Serializar(xmlDoc* doc, bool conDeclaracion, const Fichero& fichero, std::o
     return bien;
 }
 
+void Escribir(xmlOutputBuffer* salida, std::string_view bytes)
+{
+    xmlOutputBufferWrite(salida, static_cast<int>(bytes.size()), bytes.data());
+}
+
+// An attribute value as libxml2 escapes it when it saves to a named encoding.
+std::string AtributoEscapado(const std::string& utf8)
+{
+    std::string escapado;
+    escapado.reserve(utf8.size());
+    for (const char c : utf8) {
+        switch (c) {
+        case '\n':
+            escapado += "&#10;";
+            break;
+        case '\r':
+            escapado += "&#13;";
+            break;
+        case '\t':
+            escapado += "&#9;";
+            break;
+        case '"':
+            escapado += "&quot;";
+            break;
+        case '<':
+            escapado += "&lt;";
+            break;
+        case '>':
+            escapado += "&gt;";
+            break;
+        case '&':
+            escapado += "&amp;";
+            break;
+        default:
+            escapado += c;
+        }
+    }
+    return escapado;
+}
+
 } // namespace
 
 void DocumentoXml::guardar(const fs::path& destino) const
@@ -790,5 +993,105 @@ void DocumentoXml::guardar(const fs::path& destino) const
     if (causaXml)
         throw Error("No se puede guardar el fichero " + Nombre(destino) +
                     (causaXml->empty() ? "" : ": " + *causaXml));
-    if (error) throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
+    if (error)
+        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
+}
+
+void DocumentoXml::guardar(const fs::path& destino, const std::function<void(EscritorXml&)>& raiz) const
+{
+    const std::error_code error = ReemplazarFichero(
+        destino, [this, &raiz](const Fichero& nuevo) { return escribir(nuevo, raiz); }, 0644);
+    if (error)
+        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
+}
+
+bool DocumentoXml::escribir(const Fichero& fichero, const std::function<void(EscritorXml&)>& raiz) const
+{
+    CapturaErrores captura;
+    xmlDoc* doc = impl_->doc.get();
+    const char* codificacion = CodificacionDeGuardado(doc);
+    xmlCharEncodingHandler* conversor = xmlFindCharEncodingHandler(codificacion);
+    if (conversor == nullptr)
+        throw Error("No se puede escribir un documento XML en la codificación " + std::string(codificacion) +
+                    ", que no se conoce");
+    // One output buffer in the encoding of the save carries it all, so that a byte order mark is written once.
+    Salida salida{fichero};
+    PunteroXml<xmlOutputBuffer> buffer(xmlOutputBufferCreateIO(&EscribirEnFichero, &NoCerrar, &salida, conversor));
+    if (!buffer) throw Error("No queda memoria para escribir el documento XML");
+    if (impl_->conDeclaracion)
+        Escribir(buffer.get(), Declaracion(doc, doc->encoding != nullptr ? codificacion : nullptr));
+    // What stands beside the root, each node on a line, then the new root where a root appended would stand.
+    for (xmlNode* nodo = doc->children; nodo != nullptr; nodo = nodo->next) {
+        if (nodo->type == XML_ELEMENT_NODE) continue;
+        xmlNodeDumpOutput(buffer.get(), doc, nodo, 0, 0, codificacion);
+        Escribir(buffer.get(), "\n");
+    }
+    EscritorXml escritor(buffer.get());
+    raiz(escritor);
+    escritor.terminar();
+    Escribir(buffer.get(), "\n");
+    const int cerrado = xmlOutputBufferClose(buffer.release());
+    if (salida.error != 0) {
+        errno = salida.error;
+        return false;
+    }
+    if (cerrado < 0) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------- EscritorXml
+
+void EscritorXml::abrir(std::string_view nombre, const Atributos& atributos)
+{
+    terminarEtiqueta();
+    std::string elemento = NombreXml(nombre);
+    std::string etiqueta = "<" + elemento;
+    for (const auto& [atributo, valor] : atributos)
+        etiqueta += " " + NombreXml(atributo) + "=\"" + AtributoEscapado(TextoXml(valor)) + "\"";
+    Escribir(salida_, etiqueta);
+    abiertos_.push_back(std::move(elemento));
+    etiquetaAbierta_ = true;
+}
+
+void EscritorXml::abrirGrupo(std::string_view seq)
+{
+    abrir("grupo_datos", {{"seq", std::string(seq)}});
+}
+
+void EscritorXml::abrirGrupo(std::string_view seq, std::size_t registros)
+{
+    abrir("grupo_datos", {{"seq", std::string(seq)}, {"registros", std::to_string(registros)}});
+}
+
+void EscritorXml::dato(std::string_view nombreDato, std::string_view valor)
+{
+    abrir("dato", {{"nombre_dato", std::string(nombreDato)}});
+    // A text, however empty, gives <dato ...></dato>, as a text child does in the tree.
+    terminarEtiqueta();
+    xmlOutputBufferWriteEscape(salida_, Xml(TextoXml(valor)), nullptr);
+    cerrar();
+}
+
+void EscritorXml::cerrar()
+{
+    if (abiertos_.empty()) throw Error("No queda ningún elemento XML abierto que cerrar");
+    Escribir(salida_, etiquetaAbierta_ ? "/>" : "</" + abiertos_.back() + ">");
+    etiquetaAbierta_ = false;
+    abiertos_.pop_back();
+}
+
+void EscritorXml::terminarEtiqueta()
+{
+    if (!etiquetaAbierta_) return;
+    Escribir(salida_, ">");
+    etiquetaAbierta_ = false;
+}
+
+void EscritorXml::terminar()
+{
+    while (!abiertos_.empty())
+        cerrar();
 }

@@ -1,13 +1,17 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+class Fichero;
 struct _xmlNode;
 struct _xmlDoc;
+struct _xmlOutputBuffer;
 
 // A view of one element of a DocumentoXml; valid while the document lives and the element is in it.
 // A missing element is an empty view, never a trap: its reads give empty texts and empty lists.
@@ -52,6 +56,38 @@ private:
     _xmlNode* nodo_ = nullptr;
 };
 
+// The root of a document written as it is made, element by element, so that memory does not grow with
+// the document (see DocumentoXml::guardar). The bytes are those of the same elements built in memory and
+// saved whole: attributes in the order given, an element without content as <x/>, no added white space.
+// Texts are Windows-1252 and are escaped as needed.
+class EscritorXml {
+public:
+    using Atributos = std::vector<std::pair<std::string, std::string>>;
+
+    EscritorXml(const EscritorXml&) = delete;
+    EscritorXml& operator=(const EscritorXml&) = delete;
+
+    // A start tag; the element stays open, for its content, until cerrar().
+    void abrir(std::string_view nombre, const Atributos& atributos = {});
+    // <grupo_datos seq="...">, and with registros="n" when the count of its groups is given.
+    void abrirGrupo(std::string_view seq);
+    void abrirGrupo(std::string_view seq, std::size_t registros);
+    // <dato nombre_dato="...">valor</dato>; the value is written as given.
+    void dato(std::string_view nombreDato, std::string_view valor);
+    // The end tag of the element last opened.
+    void cerrar();
+
+private:
+    friend class DocumentoXml;
+    explicit EscritorXml(_xmlOutputBuffer* salida) : salida_(salida) {}
+    void terminarEtiqueta();
+    void terminar();
+
+    _xmlOutputBuffer* salida_;
+    std::vector<std::string> abiertos_;
+    bool etiquetaAbierta_ = false; // the last start tag still lacks its ">"
+};
+
 // An exchange XML document, owned for the life of the object.
 class DocumentoXml {
 public:
@@ -90,6 +126,13 @@ public:
     // names (UTF-8 when there is none), without added white space. Written to a temporary file
     // beside the target and renamed over it, so a failure never leaves a half-written document.
     void guardar(const std::filesystem::path& destino) const;
+    // Saves as guardar() does, with the root that raiz writes, element by element as it goes, in place of
+    // the document's own (which is left out); the bytes are those that the same root built in memory
+    // would give. Errors that raiz throws end the save, and nothing is left at destino.
+    void guardar(const std::filesystem::path& destino, const std::function<void(EscritorXml&)>& raiz) const;
+    // The same, written to a file that the caller puts in place (see ReemplazarFichero); false, with
+    // errno set, when a write failed. Throws Error when libxml2 cannot serialise the document.
+    bool escribir(const Fichero& fichero, const std::function<void(EscritorXml&)>& raiz) const;
 
 private:
     struct Impl;

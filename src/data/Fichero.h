@@ -37,6 +37,11 @@ public:
     bool regular() const;
     // Whether ruta still names this very file, not one put in its place since it was opened.
     bool sigueEn(const std::filesystem::path& ruta) const;
+    // Whether another program holds a lock on some of the file's records (fcntl, lockf) that the lock
+    // asked for would clash with: any lock for an exclusive one, a write lock for a shared one. Programs
+    // that lock records and those that lock whole files (flock) do not see each other's locks on POSIX;
+    // on Windows every lock is one kind, and bloquear() has met them already.
+    bool bloqueadoPorRegistros(bool exclusivo) const;
     // Whether the file has been deleted since it was opened.
     bool borrado() const;
     // The size in bytes, or -1.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,26 @@ bool Fichero::sigueEn(const fs::path& ruta) const
     struct stat actual {};
     return ::fstat(static_cast<int>(manejador_), &abierto) == 0 && ::stat(ruta.c_str(), &actual) == 0 &&
            actual.st_dev == abierto.st_dev && actual.st_ino == abierto.st_ino;
+}
+
+// The query on the open file description sees every process's record locks; where the system lacks it,
+// the classic query sees those of the other processes. A file system that answers neither (some network
+// mounts) has no record locks to honour; flock still holds there.
+bool Fichero::bloqueadoPorRegistros(bool exclusivo) const
+{
+    const auto consultar = [&](int orden) {
+        struct flock consulta {};
+        consulta.l_type = exclusivo ? F_WRLCK : F_RDLCK;
+        consulta.l_whence = SEEK_SET;
+        consulta.l_start = 0;
+        consulta.l_len = 0; // from the first byte to any length the file may reach
+        const int resultado = ::fcntl(static_cast<int>(manejador_), orden, &consulta);
+        return resultado == 0 ? std::optional<bool>(consulta.l_type != F_UNLCK) : std::nullopt;
+    };
+#ifdef F_OFD_GETLK
+    if (const std::optional<bool> bloqueada = consultar(F_OFD_GETLK)) return *bloqueada;
+#endif
+    return consultar(F_GETLK).value_or(false);
 }
 
 bool Fichero::borrado() const

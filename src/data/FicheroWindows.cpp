@@ -161,6 +161,11 @@ bool Fichero::sigueEn(const fs::path& ruta) const
            abierto.nFileIndexHigh == enRuta.nFileIndexHigh && abierto.nFileIndexLow == enRuta.nFileIndexLow;
 }
 
+bool Fichero::bloqueadoPorRegistros(bool) const
+{
+    return false;
+}
+
 bool Fichero::borrado() const
 {
     FILE_STANDARD_INFO datos{};

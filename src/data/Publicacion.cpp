@@ -140,10 +140,16 @@ void Aplicar(const std::vector<CambioFichero>& cambios)
 void Publicacion::confirmar() const
 {
     if (cambios_.empty()) return;
-    for (const CambioFichero& cambio : cambios_)
-        if (!cambio.provisional.empty() && !Existe(cambio.provisional))
-            throw Error("Falta el fichero nuevo " + cambio.provisional.string() + ": " + MotivoSistema(errno) +
+    for (const CambioFichero& cambio : cambios_) {
+        if (cambio.provisional.empty()) continue;
+        std::error_code error;
+        fs::permissions(cambio.provisional,
+                        static_cast<fs::perms>(PermisosDe(cambio.destino, PermisosDe(cambio.provisional, 0644))),
+                        error);
+        if (error)
+            throw Error("Falta el fichero nuevo " + cambio.provisional.string() + ": " + MotivoSistema(error) +
                         "; no se ha cambiado nada.");
+    }
     const fs::path diario = carpeta_ / kDiarioPublicacion;
     if (const std::error_code error = ReemplazarFichero(diario, TextoDiario(cambios_), 0644))
         throw Error("No se pudo escribir " + diario.string() + ": " + MotivoSistema(error, true) +
@@ -159,6 +165,22 @@ void Publicacion::confirmar() const
     }
     BorrarFichero(diario);
     SincronizarCarpeta(carpeta_);
+}
+
+constexpr std::string_view kSufijoProvisional = ".transzentar-nuevo";
+
+fs::path Provisional(const fs::path& destino)
+{
+    fs::path nombre = destino.filename();
+    nombre += kSufijoProvisional;
+    return destino.parent_path() / nombre;
+}
+
+std::string ConDestinos(std::string mensaje)
+{
+    for (std::size_t donde; (donde = mensaje.find(kSufijoProvisional)) != std::string::npos;)
+        mensaje.erase(donde, kSufijoProvisional.size());
+    return mensaje;
 }
 
 void CompletarPublicacion(const fs::path& carpetaTrabajo)

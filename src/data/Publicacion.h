@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // Putting a run's new files in place together, so that what the run writes is all old or all new even
@@ -28,7 +29,8 @@ public:
     // destino, a file or a folder with all it holds, is removed.
     void borrar(std::filesystem::path destino);
 
-    // Writes the journal, makes every change and drops the journal. Throws Error: before the journal is on
+    // Writes the journal, makes every change and drops the journal. A file put in place keeps the permission
+    // bits of the one it replaces. Throws Error: before the journal is on
     // disk nothing has changed; after, the changes not made yet are made by the next CompletarPublicacion.
     void confirmar() const;
 
@@ -36,6 +38,12 @@ private:
     std::filesystem::path carpeta_;
     std::vector<CambioFichero> cambios_;
 };
+
+// The name beside destino under which its new content is written until it is put in place.
+std::filesystem::path Provisional(const std::filesystem::path& destino);
+
+// A message that names provisional files, naming instead the files they become, as the user knows them.
+std::string ConDestinos(std::string mensaje);
 
 // Finishes the changes of a run that was killed or failed while putting its files in place; nothing when
 // the folder holds no journal. Throws Error, naming what is left half done, when it cannot finish them.

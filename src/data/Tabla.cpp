@@ -119,6 +119,32 @@ void QuitarCompanyeros(const fs::path& ruta, const std::string& tabla)
                         MotivoSistema(errno, true));
 }
 
+bool Admite(Lectura lectura, ClaseCampo clase)
+{
+    switch (lectura) {
+    case Lectura::Texto:
+        return clase == ClaseCampo::Caracter;
+    case Lectura::Numero:
+        return clase == ClaseCampo::Caracter || EsNumerico(clase);
+    case Lectura::Fecha:
+        return clase == ClaseCampo::Caracter || clase == ClaseCampo::Fecha;
+    }
+    return false;
+}
+
+const char* TiposAdmitidos(Lectura lectura)
+{
+    switch (lectura) {
+    case Lectura::Texto:
+        return "carácter";
+    case Lectura::Numero:
+        return "carácter o numérico";
+    case Lectura::Fecha:
+        return "carácter o fecha";
+    }
+    return "";
+}
+
 // The state of an open table; throws when the object was closed or moved from.
 template <class Impl> Impl& Abierta(const std::unique_ptr<Impl>& impl)
 {
@@ -236,7 +262,9 @@ struct Tabla::Impl {
     const CampoDbf& campo(std::string_view campo) const
     {
         if (const CampoDbf* encontrado = buscarCampo(campo)) return *encontrado;
-        throw Error("La tabla " + nombre + " no tiene el campo " + AnsiAUtf8(campo));
+        throw Error("La tabla " + nombre + " (" + fichero.ruta().string() + ") no tiene el campo " +
+                    AnsiAUtf8(campo) +
+                    ": no la escribió este programa o la cambió otro; exporte de nuevo las tablas de trabajo.");
     }
 
     std::string_view bytes(const CampoDbf& campo, const char* registro) const
@@ -433,6 +461,18 @@ const std::vector<Campo>& Tabla::campos() const
 bool Tabla::tieneCampo(std::string_view campo) const
 {
     return impl_ && impl_->buscarCampo(campo);
+}
+
+void Tabla::comprobarTipos(const std::vector<CampoLeido>& leidos) const
+{
+    const Impl& t = Abierta(impl_);
+    for (const CampoLeido& leido : leidos) {
+        const CampoDbf* campo = t.buscarCampo(leido.nombre);
+        if (campo == nullptr || Admite(leido.lectura, campo->clase)) continue;
+        throw Error("El campo " + AnsiAUtf8(campo->campo.nombre) + " de la tabla " + t.nombre + " (" +
+                    t.fichero.ruta().string() + ") es de tipo " + DescribirTipo(*campo) + " y debe ser de tipo " +
+                    TiposAdmitidos(leido.lectura) + ".");
+    }
 }
 
 void Tabla::primero()

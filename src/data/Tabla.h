@@ -21,6 +21,19 @@ Campo CampoLogico(std::string nombre);
 Campo CampoEntero(std::string nombre);
 Campo CampoFlotante(std::string nombre);
 
+// What a run reads from a field of a table it did not necessarily write, and so the kinds of field that
+// hold it sensibly.
+enum class Lectura {
+    Texto,  // codes and names, compared as text: character fields
+    Numero, // numbers, and keys made of digits: character fields or number fields of any kind
+    Fecha   // dates as dd/mm/aaaa: character fields or date fields
+};
+
+struct CampoLeido {
+    std::string nombre;
+    Lectura lectura;
+};
+
 enum class Acceso {
     Compartido, // read only; other readers may hold the table at the same time
     Exclusivo   // read and write; nobody else may hold the table
@@ -30,7 +43,8 @@ enum class Acceso {
 // while the table is open; changes reach the disk when it is closed (written beside it and renamed
 // into place, so a failure never leaves a half-written table). Tables are written as dBase Level 7
 // with the Windows-1252 language driver; dBase III/IV and FoxPro tables can be read too.
-// An operating-system lock (shared or exclusive) keeps other holders out while the table is open.
+// An operating-system lock (shared or exclusive) keeps other holders out while the table is open; other
+// programs' locks, on the whole file or on some of its bytes, are honoured the same way.
 // Every failure throws Error with a Spanish message naming the table, field and value.
 class Tabla {
 public:
@@ -49,7 +63,8 @@ public:
     // owner leaves it so for good.
     static Tabla rehacer(const std::filesystem::path& carpeta, std::string_view nombre,
                          const std::vector<Campo>& campos);
-    // Opens an existing table, standing on its first row.
+    // Opens an existing table, standing on its first row. A file larger than any school's table
+    // (256 MB) is refused before its rows are read.
     static Tabla abrir(const std::filesystem::path& carpeta, std::string_view nombre,
                        Acceso acceso = Acceso::Exclusivo);
 
@@ -62,6 +77,11 @@ public:
     const std::string& nombre() const; // as given when opened, without ".DBF"
     const std::vector<Campo>& campos() const;
     bool tieneCampo(std::string_view campo) const;
+    // Throws Error naming the table, the field, the type found and the types accepted when a listed
+    // field that the table has is of a kind that does not hold what is read from it (a memo, a binary
+    // or general field, a date where a number is read...). Fields the table lacks are left to the
+    // reads that need them.
+    void comprobarTipos(const std::vector<CampoLeido>& leidos) const;
 
     // Walking in record order; deleted rows and rows outside the filter are passed over.
     void primero();

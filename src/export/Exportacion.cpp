@@ -33,8 +33,7 @@ DocumentoXml CargarIntercambio(const fs::path& fichero)
 // whose levels CURSOST2 would give back, has been rebuilt.
 void ComprobarTablasLeidas(const fs::path& carpeta, const fs::path& senematerias)
 {
-    Tabla::abrir(senematerias.has_parent_path() ? senematerias.parent_path() : fs::path("."),
-                 senematerias.filename().string(), Acceso::Compartido);
+    ComprobarSenematerias(senematerias);
     try {
         ComprobarCursosT2(carpeta);
     } catch (const Error& error) {

@@ -39,3 +39,7 @@ void ExportarAsignaciones(ContextoExportacion& ctx);
 void ExportarTramos(ContextoExportacion& ctx);
 void ExportarCatalogos(ContextoExportacion& ctx);
 void ExportarPlanificacion(ContextoExportacion& ctx);
+
+// Opens the reference subject table as ExportarMaterias does and throws its Error when a field that step
+// reads is missing or of a kind it cannot read, so that the run stops before any table is rebuilt.
+void ComprobarSenematerias(const std::filesystem::path& senematerias);

@@ -48,6 +48,8 @@ Tabla AbrirSenematerias(const std::filesystem::path& ruta)
         if (!tabla.tieneCampo(campo))
             throw Error("La tabla de referencia de materias " + ruta.string() + " no tiene el campo " + campo +
                         ".");
+    // Names are searched and codes copied as text.
+    tabla.comprobarTipos({{"NOMBRE", Lectura::Texto}, {"COD", Lectura::Texto}, {"CODLARGO", Lectura::Texto}});
     return tabla;
 }
 
@@ -112,6 +114,11 @@ void AgregarPareja(Tabla& asignomt2, const std::string& cod, const std::string& 
 }
 
 } // namespace
+
+void ComprobarSenematerias(const std::filesystem::path& senematerias)
+{
+    AbrirSenematerias(senematerias).cerrar();
+}
 
 void ExportarMaterias(ContextoExportacion& ctx)
 {

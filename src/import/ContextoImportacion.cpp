@@ -12,6 +12,35 @@ std::string CampoDeCelda(const ContextoImportacion& ctx, std::string_view campo)
     return ctx.soluc.tieneCampo(campo) ? AnsiAUtf8(ctx.soluc.texto(campo)) : std::string();
 }
 
+// What the run reads from each table. Codes looked up or compared as text must be character fields;
+// numbers and Séneca's keys, only read, may also be number fields; a date may be a date field. A field
+// of another kind (memo, binary...) would be read as its raw bytes.
+const std::vector<CampoLeido> kLeidosSoluc{
+    {"PROF", Lectura::Texto},     {"DIA", Lectura::Numero},  {"HORA", Lectura::Numero},
+    {"MARCO", Lectura::Numero},   {"ASIG", Lectura::Texto},  {"TAREA", Lectura::Texto},
+    {"CODGRUPO", Lectura::Texto}, {"AULA", Lectura::Numero}, {"CCONCIERTO", Lectura::Texto}};
+const std::vector<CampoLeido> kLeidosGrupost{
+    {"ABREV", Lectura::Texto}, {"CLAVE", Lectura::Numero}, {"CLAVECURSO", Lectura::Numero}};
+const std::vector<CampoLeido> kLeidosProft{
+    {"ABREV", Lectura::Texto}, {"X_EMPLEADO", Lectura::Numero}, {"F_TOMAPOS", Lectura::Fecha}};
+const std::vector<CampoLeido> kLeidosAsignomt{{"COD", Lectura::Texto}, {"CODTAREA", Lectura::Numero}};
+const std::vector<CampoLeido> kLeidosAsignomt2{
+    {"COD", Lectura::Texto}, {"OFERTAMATRI", Lectura::Texto}, {"MATERIA", Lectura::Numero}};
+const std::vector<CampoLeido> kLeidosDiashorast{{"DIHO", Lectura::Texto},     {"MARCO", Lectura::Texto},
+                                                {"MINUTOS", Lectura::Numero}, {"DIA", Lectura::Numero},
+                                                {"CODDIHO", Lectura::Numero}, {"HORADESDE", Lectura::Texto},
+                                                {"HORAHASTA", Lectura::Texto}};
+const std::vector<CampoLeido> kLeidosAsigt{{"CASIG", Lectura::Texto},
+                                           {"CGRUP", Lectura::Texto},
+                                           {"CLAVE", Lectura::Numero},
+                                           {"CLAVECURSO", Lectura::Numero},
+                                           {"X_NIVCONPAGLEG", Lectura::Numero}};
+const std::vector<CampoLeido> kLeidosOrigenesC{{"C_ORIHOR", Lectura::Texto}, {"X_CATORIHOR", Lectura::Numero}};
+const std::vector<CampoLeido> kLeidosAutorizaC{{"X_ACTIVIDAD", Lectura::Numero},
+                                               {"X_CATORIHOR", Lectura::Numero},
+                                               {"X_NIVCONPAGLEG", Lectura::Numero},
+                                               {"X_ORIHORACTETP", Lectura::Numero}};
+
 } // namespace
 
 // Read-only use: the tables are opened shared, so a timetable product still writing one (holding it
@@ -27,12 +56,21 @@ ContextoImportacion::ContextoImportacion(const fs::path& carpetaTrabajo)
       diashorast(Tabla::abrir(carpeta, "DIASHORAST", Acceso::Compartido)),
       asigt(Tabla::abrir(carpeta, "ASIGT", Acceso::Compartido))
 {
+    soluc.comprobarTipos(kLeidosSoluc);
+    grupost.comprobarTipos(kLeidosGrupost);
+    proft.comprobarTipos(kLeidosProft);
+    asignomt.comprobarTipos(kLeidosAsignomt);
+    asignomt2.comprobarTipos(kLeidosAsignomt2);
+    diashorast.comprobarTipos(kLeidosDiashorast);
+    asigt.comprobarTipos(kLeidosAsigt);
     if (!Tabla::existe(carpeta, "ORIGENES_C")) return;
     origenesC.emplace(Tabla::abrir(carpeta, "ORIGENES_C", Acceso::Compartido));
     if (origenesC->numRegistros() == 0) return;
+    origenesC->comprobarTipos(kLeidosOrigenesC);
     CatalogosCargados = true;
     curNivC.emplace(Tabla::abrir(carpeta, "CUR_NIV_C", Acceso::Compartido));
     autorizaC.emplace(Tabla::abrir(carpeta, "AUTORIZA_C", Acceso::Compartido));
+    autorizaC->comprobarTipos(kLeidosAutorizaC);
 }
 
 void ContextoImportacion::cerrarTablas()

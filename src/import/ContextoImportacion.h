@@ -9,8 +9,7 @@
 #include <vector>
 
 // What the import steps work with for the length of one run: the tables, opened on construction in
-// the order the run names them and released with the object, the dates of the academic year, and the
-// block under which the sections are written.
+// the order the run names them and released with the object, and the dates of the academic year.
 struct ContextoImportacion {
     explicit ContextoImportacion(const std::filesystem::path& carpeta);
 
@@ -33,7 +32,6 @@ struct ContextoImportacion {
     bool CatalogosCargados = false; // the catalogues hold origins: regular cells get X_ORIHORACTETP
     std::string fInicio;            // F_INICIO of PERIODOS, written into every regular cell
     std::string fFin;               // F_FIN of PERIODOS
-    NodoXml bloqueDatos;            // BLOQUE_DATOS of the document being built
     // For the transfer report: what the sections wrote empty, and the cells of each PROFT record.
     Informe informe;
     std::vector<std::size_t> celdasRegulares, celdasNoRegulares;

@@ -12,6 +12,7 @@
 #include "import/ImportarNoRegulares.h"
 #include "import/ImportarRegulares.h"
 #include "import/InformeImportacion.h"
+#include "import/OrigenTablas.h"
 #include "text/Texto.h"
 
 #include <set>
@@ -72,9 +73,27 @@ void ComprobarSolucion(ContextoImportacion& ctx)
                 RutaTexto(ctx.carpeta) + "; no se ha escrito nada.");
 }
 
+// The new root: the academic year and the two sections, written as the teachers are walked.
+void EscribirResultado(ContextoImportacion& ctx, const std::string& anno, EscritorXml& xml)
+{
+    xml.abrir("SERVICIO", {{"modulo", "HORARIOS"},
+                           {"tipo", "I"},
+                           {"autor", "QUINTARA"},
+                           {"fecha", FechaHoraActual("%d/%m/%Y %H:%M:%S")}});
+    xml.abrir("BLOQUE_DATOS");
+    xml.abrirGrupo("ANNO_ACADEMICO");
+    xml.dato("C_ANNO", anno);
+    xml.cerrar();
+    ImportarNoRegulares(ctx, xml);
+    ImportarRegulares(ctx, xml);
+    xml.cerrar();
+    xml.cerrar();
+}
+
 // The import proper, under the busy cursor; false when PERIODOS is missing and nothing was written.
 bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInforme& resumen)
 {
+    ComprobarCarpetaTrabajo(carpeta);
     // Tables that an interrupted export left half put in place are finished before any is read.
     CompletarPublicacion(carpeta);
     if (!Tabla::existe(carpeta, "SOLUC"))
@@ -96,20 +115,24 @@ bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInf
         ctx.fFin = periodos.texto("F_FIN");
         periodos.cerrar();
     }
+    ComprobarOrigenTablas(ctx, doc);
     ComprobarSolucion(ctx);
 
+    // Only the prolog of the Séneca file goes on; its tree is freed before the document is written.
     doc.quitarRaiz();
-    NodoXml servicio = doc.crearRaiz("SERVICIO", {{"modulo", "HORARIOS"},
-                                                  {"tipo", "I"},
-                                                  {"autor", "QUINTARA"},
-                                                  {"fecha", FechaHoraActual("%d/%m/%Y %H:%M:%S")}});
-    ctx.bloqueDatos = servicio.agregarElemento("BLOQUE_DATOS");
-    ctx.bloqueDatos.agregarGrupo("ANNO_ACADEMICO").agregarDato("C_ANNO", anno);
-    ImportarNoRegulares(ctx);
-    ImportarRegulares(ctx);
+    // The document, the report and the pictures are written beside their places and put there together.
+    Publicacion publicacion(carpeta);
+    const fs::path resultado = FicheroResultado(ficheroSeneca);
+    try {
+        doc.guardar(Provisional(resultado),
+                    [&ctx, &anno](EscritorXml& xml) { EscribirResultado(ctx, anno, xml); });
+    } catch (const Error& error) {
+        throw Error(ConDestinos(error.what()));
+    }
+    publicacion.mover(Provisional(resultado), resultado);
     ctx.cerrarTablas();
-    doc.guardar(FicheroResultado(ficheroSeneca));
-    EscribirInformeImportacion(ctx, ficheroSeneca, resumen);
+    EscribirInformeImportacion(ctx, ficheroSeneca, resumen, publicacion);
+    publicacion.confirmar();
     return true;
 }
 
@@ -137,6 +160,14 @@ FinTraspaso EjecutarImportacion(SesionTraspaso& sesion, Interaccion& interaccion
     interaccion.mensajeFinal("Proceso finalizado", "Horario para Séneca guardado en:\n" +
                                                        FicheroResultado(sesion.ficheroSeneca).string());
     return FinTraspaso::Completado;
+}
+
+void ComprobarCarpetaTrabajo(const fs::path& carpeta)
+{
+    std::error_code error;
+    if (!fs::is_directory(carpeta, error))
+        throw Error("No existe la carpeta de trabajo " + RutaTexto(carpeta) +
+                    ": exporte antes las tablas, que se escriben en ella, o compruebe la carpeta indicada.");
 }
 
 fs::path FicheroResultado(const fs::path& ficheroSeneca)

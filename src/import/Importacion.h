@@ -13,3 +13,6 @@ FinTraspaso EjecutarImportacion(SesionTraspaso& sesion, Interaccion& interaccion
 
 // The output file: the Séneca file's folder, "ResultadoZentar", then the file's own name.
 std::filesystem::path FicheroResultado(const std::filesystem::path& ficheroSeneca);
+
+// Throws Error, saying what to do, when the working folder the timetable is read from does not exist.
+void ComprobarCarpetaTrabajo(const std::filesystem::path& carpeta);

@@ -7,7 +7,7 @@
 
 namespace {
 
-void EscribirCeldaNoRegular(ContextoImportacion& ctx, NodoXml celda)
+void EscribirCeldaNoRegular(ContextoImportacion& ctx, EscritorXml& celda)
 {
     const std::string tarea = TareaDeCelda(ctx);
     long long minutos = 0;
@@ -15,16 +15,16 @@ void EscribirCeldaNoRegular(ContextoImportacion& ctx, NodoXml celda)
         minutos = EnteroDeCelda(ctx, ctx.diashorast, "MINUTOS");
     else
         AnotarCelda(ctx, Incidencia::CeldaSinTramo);
-    celda.agregarDato("X_ACTIVIDAD", tarea);
-    celda.agregarDato("N_MINSEN", std::to_string(minutos));
+    celda.dato("X_ACTIVIDAD", tarea);
+    celda.dato("N_MINSEN", std::to_string(minutos));
 }
 
 } // namespace
 
-void ImportarNoRegulares(ContextoImportacion& ctx)
+void ImportarNoRegulares(ContextoImportacion& ctx, EscritorXml& bloqueDatos)
 {
-    NodoXml seccion = ctx.bloqueDatos.agregarGrupo("HORARIOS_NO_REGULARES");
-    seccion.fijarAtributo("registros", std::to_string(ctx.proft.numRegistros()));
-    RecorrerProfesores(ctx, seccion, "HORARIO_NO_REGULAR_PROFESOR_", TipoCelda::NoRegular,
-                       [&ctx](NodoXml celda) { EscribirCeldaNoRegular(ctx, celda); });
+    bloqueDatos.abrirGrupo("HORARIOS_NO_REGULARES", ctx.proft.numRegistros());
+    RecorrerProfesores(ctx, bloqueDatos, "HORARIO_NO_REGULAR_PROFESOR_", TipoCelda::NoRegular,
+                       [&ctx](EscritorXml& celda) { EscribirCeldaNoRegular(ctx, celda); });
+    bloqueDatos.cerrar();
 }

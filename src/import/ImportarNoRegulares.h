@@ -1,5 +1,6 @@
 #pragma once
 #include "import/ContextoImportacion.h"
 
-// Appends "HORARIOS_NO_REGULARES": every teacher's tasks, each with its activity and its minutes.
-void ImportarNoRegulares(ContextoImportacion& ctx);
+// Writes "HORARIOS_NO_REGULARES" into BLOQUE_DATOS, open in the writer: every teacher's tasks, each with
+// its activity and its minutes.
+void ImportarNoRegulares(ContextoImportacion& ctx, EscritorXml& bloqueDatos);

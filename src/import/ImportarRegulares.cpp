@@ -36,7 +36,8 @@ std::string NumeroDeCatalogo(const ContextoImportacion& ctx, const char* que, co
 }
 
 // The origin of the hour from the catalogues; none when the cell's origin code has no category.
-void EscribirOrigen(ContextoImportacion& ctx, NodoXml celda, const std::string& tarea, const std::string& nivel)
+void EscribirOrigen(ContextoImportacion& ctx, EscritorXml& celda, const std::string& tarea,
+                    const std::string& nivel)
 {
     std::string categoria;
     std::string origen = " ";
@@ -51,11 +52,11 @@ void EscribirOrigen(ContextoImportacion& ctx, NodoXml celda, const std::string& 
         ctx.autorizaC->localizar("X_ACTIVIDAD;X_CATORIHOR;X_NIVCONPAGLEG",
                                  {actividad, categoriaNumero, NumeroDeCatalogo(ctx, "el nivel", nivel)}))
         origen = ctx.autorizaC->texto("X_ORIHORACTETP");
-    celda.agregarDato("X_ORIHORACTETP", origen);
+    celda.dato("X_ORIHORACTETP", origen);
     if (origen == " ") AnotarCelda(ctx, Incidencia::CeldaNoAutorizada);
 }
 
-void EscribirCeldaRegular(ContextoImportacion& ctx, NodoXml celda)
+void EscribirCeldaRegular(ContextoImportacion& ctx, EscritorXml& celda)
 {
     std::string materia;
     std::string oferta;
@@ -81,11 +82,11 @@ void EscribirCeldaRegular(ContextoImportacion& ctx, NodoXml celda)
         desde = ctx.diashorast.texto("HORADESDE");
         hasta = ctx.diashorast.texto("HORAHASTA");
     }
-    celda.agregarDato("N_DIASEMANA", dia);
-    celda.agregarDato("X_TRAMO", tramo);
+    celda.dato("N_DIASEMANA", dia);
+    celda.dato("X_TRAMO", tramo);
 
     const std::string aula = ctx.soluc.texto("AULA");
-    celda.agregarDato("X_DEPENDENCIA", EnBlanco(aula) ? std::string() : aula);
+    celda.dato("X_DEPENDENCIA", EnBlanco(aula) ? std::string() : aula);
 
     std::string unidad;
     if (ctx.grupost.localizar("ABREV", {grupo})) {
@@ -95,16 +96,16 @@ void EscribirCeldaRegular(ContextoImportacion& ctx, NodoXml celda)
     if (EnBlanco(materia) && ctx.asignomt2.localizar("COD;OFERTAMATRI", {asig, oferta}))
         materia = ctx.asignomt2.texto("MATERIA");
 
-    celda.agregarDato("X_UNIDAD", unidad);
-    celda.agregarDato("X_OFERTAMATRIG", oferta);
-    celda.agregarDato("X_MATERIAOMG", materia);
-    celda.agregarDato("F_INICIO", ctx.fInicio);
-    celda.agregarDato("F_FIN", ctx.fFin);
-    celda.agregarDato("N_HORINI", std::to_string(MinutosDeTramo(ctx, "HORADESDE", desde)));
-    celda.agregarDato("N_HORFIN", std::to_string(MinutosDeTramo(ctx, "HORAHASTA", hasta)));
+    celda.dato("X_UNIDAD", unidad);
+    celda.dato("X_OFERTAMATRIG", oferta);
+    celda.dato("X_MATERIAOMG", materia);
+    celda.dato("F_INICIO", ctx.fInicio);
+    celda.dato("F_FIN", ctx.fFin);
+    celda.dato("N_HORINI", std::to_string(MinutosDeTramo(ctx, "HORADESDE", desde)));
+    celda.dato("N_HORFIN", std::to_string(MinutosDeTramo(ctx, "HORAHASTA", hasta)));
 
     if (EnBlanco(tarea)) tarea = "1";
-    celda.agregarDato("X_ACTIVIDAD", tarea);
+    celda.dato("X_ACTIVIDAD", tarea);
     AnotarValoresVacios(ctx, {tramo, grupo, unidad, materia, aula, tarea});
 
     if (ctx.CatalogosCargados) EscribirOrigen(ctx, celda, tarea, nivel);
@@ -123,10 +124,10 @@ long long HoraAMinutos(std::string t)
     return horas * 60 + minutos;
 }
 
-void ImportarRegulares(ContextoImportacion& ctx)
+void ImportarRegulares(ContextoImportacion& ctx, EscritorXml& bloqueDatos)
 {
-    NodoXml seccion = ctx.bloqueDatos.agregarGrupo("HORARIOS_REGULARES");
-    seccion.fijarAtributo("registros", std::to_string(ctx.proft.numRegistros()));
-    RecorrerProfesores(ctx, seccion, "HORARIO_REGULAR_PROFESOR_", TipoCelda::Regular,
-                       [&ctx](NodoXml celda) { EscribirCeldaRegular(ctx, celda); });
+    bloqueDatos.abrirGrupo("HORARIOS_REGULARES", ctx.proft.numRegistros());
+    RecorrerProfesores(ctx, bloqueDatos, "HORARIO_REGULAR_PROFESOR_", TipoCelda::Regular,
+                       [&ctx](EscritorXml& celda) { EscribirCeldaRegular(ctx, celda); });
+    bloqueDatos.cerrar();
 }

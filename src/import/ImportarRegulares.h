@@ -3,9 +3,10 @@
 
 #include <string>
 
-// Appends "HORARIOS_REGULARES": every teacher's lessons with the Séneca keys of day, slot, room,
-// unit, offer, subject, dates, times, activity and, with catalogues, the origin of the hour.
-void ImportarRegulares(ContextoImportacion& ctx);
+// Writes "HORARIOS_REGULARES" into BLOQUE_DATOS, open in the writer: every teacher's lessons with the
+// Séneca keys of day, slot, room, unit, offer, subject, dates, times, activity and, with catalogues, the
+// origin of the hour.
+void ImportarRegulares(ContextoImportacion& ctx, EscritorXml& bloqueDatos);
 
 // Minutes after midnight of a time "hh:mm" ("8:30" and "" are taken too: 510 and 0).
 // Throws Error naming the text when its hours or minutes are not a whole number.

@@ -6,6 +6,7 @@
 #include "import/Importacion.h"
 #include "text/Texto.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -118,17 +119,40 @@ void AnotarValoresVacios(ContextoImportacion& ctx, const ValoresCelda& valores)
     if (Blanco(valores.aula)) AnotarCelda(ctx, Incidencia::CeldaSinAula);
 }
 
-void EscribirInformeImportacion(ContextoImportacion& ctx, const fs::path& ficheroSeneca, ResumenInforme& resumen)
+namespace {
+
+// Writes a page beside its place and adds it to the publication; when it cannot be written, the earlier
+// page goes instead and the reason is given.
+bool PublicarPagina(const fs::path& ruta, const std::function<void(const fs::path&)>& escribir,
+                    Publicacion& publicacion, const std::string& que, ResumenInforme& resumen)
+{
+    try {
+        escribir(Provisional(ruta));
+        publicacion.mover(Provisional(ruta), ruta);
+        return true;
+    } catch (const Error& error) {
+        std::error_code ignorado;
+        fs::remove(Provisional(ruta), ignorado);
+        publicacion.borrar(ruta);
+        resumen.lineas.push_back("No se ha podido escribir " + que + ": " + ConDestinos(error.what()));
+        return false;
+    }
+}
+
+} // namespace
+
+void EscribirInformeImportacion(ContextoImportacion& ctx, const fs::path& ficheroSeneca, ResumenInforme& resumen,
+                                Publicacion& publicacion)
 {
     resumen = {};
-    try {
-        const fs::path horarios = ctx.carpeta / kHorarios;
-        EscribirHorarios(ctx.carpeta, horarios);
+    const fs::path horarios = ctx.carpeta / kHorarios;
+    if (PublicarPagina(
+            horarios, [&ctx](const fs::path& ruta) { EscribirHorarios(ctx.carpeta, ruta); }, publicacion,
+            "los horarios", resumen))
         resumen.horarios = horarios;
-    } catch (const Error& error) {
-        resumen.lineas.push_back(std::string("No se han podido escribir los horarios: ") + error.what());
-    }
-    try {
+
+    const fs::path informe = ctx.carpeta / kInformeImportacion;
+    const auto escribirInforme = [&](const fs::path& ruta) {
         const Solucion solucion = LeerSolucion(ctx.carpeta);
         std::vector<std::vector<std::string>> profesores =
             LeerFilas(ctx.carpeta, "PROFT", {"ABREV", "NOMBRE", "X_EMPLEADO"});
@@ -147,16 +171,13 @@ void EscribirInformeImportacion(ContextoImportacion& ctx, const fs::path& ficher
         AnotarChoques(ctx.informe, solucion);
         AnotarHorasSinColocar(ctx.informe, ctx.carpeta, solucion);
 
-        const fs::path ruta = ctx.carpeta / kInformeImportacion;
         EscribirHtml(ruta, Pagina(ctx, ficheroSeneca, resumen, profesores));
         resumen.lineas.insert(resumen.lineas.begin(),
                               {"Profesores: " + std::to_string(profesores.size()) +
                                    "; sesiones regulares: " + std::to_string(regulares) +
                                    "; sesiones no regulares: " + std::to_string(noRegulares),
                                "Incidencias: " + std::to_string(ctx.informe.notas().size())});
-        resumen.informe = ruta;
-    } catch (const Error& error) {
-        resumen.lineas.push_back(std::string("No se ha podido escribir el informe de la importación: ") +
-                                 error.what());
-    }
+    };
+    if (PublicarPagina(informe, escribirInforme, publicacion, "el informe de la importación", resumen))
+        resumen.informe = informe;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "comun/Sesion.h"
+#include "data/Publicacion.h"
 #include "import/ContextoImportacion.h"
 
 #include <filesystem>
@@ -25,7 +26,8 @@ struct ValoresCelda {
 void AnotarValoresVacios(ContextoImportacion& ctx, const ValoresCelda& valores);
 
 // Once the document is saved: notes the cells that were not written and the clashes of SOLUC, writes the
-// report and the timetable pictures beside it, each whole, and fills the summary. A file that cannot be
-// written is named in the summary; the import itself stays completed.
+// report and the timetable pictures beside their places for the publication to put them there with the
+// document, and fills the summary. A page that cannot be written is named in the summary and its earlier
+// copy removed, so that no page describes an earlier timetable; the import itself stays completed.
 void EscribirInformeImportacion(ContextoImportacion& ctx, const std::filesystem::path& ficheroSeneca,
-                                ResumenInforme& resumen);
+                                ResumenInforme& resumen, Publicacion& publicacion);

@@ -15,30 +15,34 @@ bool EsDelTipo(const ContextoImportacion& ctx, TipoCelda tipo)
 
 } // namespace
 
-void RecorrerProfesores(ContextoImportacion& ctx, NodoXml seccion, std::string_view prefijo, TipoCelda tipo,
+void RecorrerProfesores(ContextoImportacion& ctx, EscritorXml& seccion, std::string_view prefijo, TipoCelda tipo,
                         const EscritorCelda& escribirCelda)
 {
     int numProfesor = 1;
     for (ctx.proft.primero(); !ctx.proft.fin(); ctx.proft.siguiente()) {
         const std::string empleado = ctx.proft.texto("X_EMPLEADO");
         const std::string tomaPosesion = ctx.proft.texto("F_TOMAPOS");
-        NodoXml profesor = seccion.agregarGrupo(std::string(prefijo) + std::to_string(numProfesor++));
+        const std::string grupoProfesor = std::string(prefijo) + std::to_string(numProfesor++);
 
         ctx.soluc.quitarFiltro();
         ctx.soluc.filtrar("PROF", ctx.proft.texto("ABREV"));
         std::size_t celdas = 0;
         for (; !ctx.soluc.fin(); ctx.soluc.siguiente())
             if (EsDelTipo(ctx, tipo)) ++celdas;
-        profesor.fijarAtributo("registros", std::to_string(celdas));
+        // The group is written once its cells are counted, so that nothing of it need be kept.
+        seccion.abrirGrupo(grupoProfesor, celdas);
         (tipo == TipoCelda::Regular ? ctx.celdasRegulares : ctx.celdasNoRegulares).push_back(celdas);
-        profesor.agregarDato("X_EMPLEADO", empleado);
-        profesor.agregarDato("F_TOMAPOS", tomaPosesion);
+        seccion.dato("X_EMPLEADO", empleado);
+        seccion.dato("F_TOMAPOS", tomaPosesion);
 
         int numCelda = 1;
         for (ctx.soluc.primero(); !ctx.soluc.fin(); ctx.soluc.siguiente()) {
             if (!EsDelTipo(ctx, tipo)) continue;
-            escribirCelda(profesor.agregarGrupo("ACTIVIDAD_" + std::to_string(numCelda++)));
+            seccion.abrirGrupo("ACTIVIDAD_" + std::to_string(numCelda++));
+            escribirCelda(seccion);
+            seccion.cerrar();
         }
+        seccion.cerrar();
     }
 }
 

@@ -10,13 +10,14 @@ enum class TipoCelda {
     Regular    // any other ASIG, the empty one included
 };
 
-// Fills one "ACTIVIDAD_" group from the current SOLUC record; moves neither SOLUC nor PROFT.
-using EscritorCelda = std::function<void(NodoXml celda)>;
+// Writes the datos of one "ACTIVIDAD_" group, open in the writer, from the current SOLUC record; moves
+// neither SOLUC nor PROFT.
+using EscritorCelda = std::function<void(EscritorXml& celda)>;
 
-// Appends to the section one group per PROFT record, in record order, numbered from 1 after the prefix,
-// each with "registros", X_EMPLEADO, F_TOMAPOS and one "ACTIVIDAD_" group per cell of the kind, in the
-// record order of SOLUC. Leaves SOLUC filtered on the last teacher.
-void RecorrerProfesores(ContextoImportacion& ctx, NodoXml seccion, std::string_view prefijo, TipoCelda tipo,
+// Writes into the section, open in the writer, one group per PROFT record, in record order, numbered from
+// 1 after the prefix, each with "registros", X_EMPLEADO, F_TOMAPOS and one "ACTIVIDAD_" group per cell of
+// the kind, in the record order of SOLUC. Leaves SOLUC filtered on the last teacher.
+void RecorrerProfesores(ContextoImportacion& ctx, EscritorXml& seccion, std::string_view prefijo, TipoCelda tipo,
                         const EscritorCelda& escribirCelda);
 
 // Stands DIASHORAST on the slot of the current SOLUC cell (day and slot number, frame by the first

@@ -389,3 +389,29 @@ TEST(DocumentoXml, UnFalloAlGuardarNoDejaFicheroYSeNombra)
         EXPECT_EQ(Ficheros(carpeta.ruta()), std::vector<std::string>{"carpeta.xml"});
     }
 }
+
+TEST(DocumentoXml, LosErroresDeFormatoSeExplicanEnCastellano)
+{
+    struct Caso {
+        const char* contenido;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"", "el fichero está vacío o no contiene XML"},
+        {"<SERVICIO><BLOQUE_DATOS>", "el fichero termina antes de cerrar un elemento"},
+        {"<a></b>", "una etiqueta de cierre no corresponde a la etiqueta abierta"},
+        {"<a b=c/>", "el valor de un atributo no está bien entrecomillado"},
+        {"<a>&x;</a>", "usa una entidad («&…;») no declarada o mal escrita"},
+        {"<a/><b/>", "hay contenido después del final del documento"},
+        {"<a b='1' b='2'/>", "un atributo está repetido en el mismo elemento"},
+        {"<a></a", "falta el signo «>» que cierra una etiqueta"},
+        {"<?xml version='1.0' encoding='XYZ'?><a/>", "declara una codificación de caracteres desconocida"},
+        {"<a>\x01</a>", "contiene un carácter que no puede estar en un XML"},
+    };
+    CarpetaTemporal carpeta;
+    const fs::path ruta = carpeta / "roto.xml";
+    for (const Caso& caso : casos) {
+        EscribirFichero(ruta, caso.contenido);
+        EXPECT_THAT(MensajeAlCargar(ruta), HasSubstr(std::string("): ") + caso.motivo));
+    }
+}

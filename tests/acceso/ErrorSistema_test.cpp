@@ -1,3 +1,4 @@
+#include "apoyo/Apoyo.h"
 #include "comun/Error.h"
 #include "comun/ErrorSistema.h"
 
@@ -22,9 +23,9 @@ TEST(ErrorSistema, CadaCodigoTieneSuMotivoEnCastellano)
         {ENOENT, false, "no existe"},
         {ENOTDIR, false, "no es una carpeta"},
         {EISDIR, true, "es una carpeta"},
-        {ENOSPC, true, "disco lleno"},
+        {ENOSPC, true, "disco lleno; libere espacio en el disco y vuelva a intentarlo"},
 #ifdef EDQUOT // not on every system
-        {EDQUOT, true, "cuota de disco agotada"},
+        {EDQUOT, true, "cuota de disco agotada; libere espacio en el disco y vuelva a intentarlo"},
 #endif
         {EACCES, true, "sin permiso de escritura"},
         {EACCES, false, "sin permiso de lectura"},
@@ -33,7 +34,8 @@ TEST(ErrorSistema, CadaCodigoTieneSuMotivoEnCastellano)
         {EEXIST, true, "ya existe"},
         {ENAMETOOLONG, false, "el nombre es demasiado largo"},
         {EIO, true, "error de lectura o escritura en el disco"},
-        {EWOULDBLOCK, false, "está en uso por otro programa"},
+        {EWOULDBLOCK, false,
+         "está en uso por otro programa; cierre Quintara o el programa que lo tenga abierto y vuelva a intentarlo"},
         {EMFILE, false, "demasiados archivos abiertos"},
         {EXDEV, true, "está en otro disco"},
         {EFBIG, true, "el archivo es demasiado grande"},
@@ -45,7 +47,7 @@ TEST(ErrorSistema, CadaCodigoTieneSuMotivoEnCastellano)
         EXPECT_EQ(MotivoSistema(std::error_code(c.codigo, std::generic_category()), c.escribiendo), c.motivo);
         EXPECT_EQ(MotivoSistema(std::error_code(c.codigo, std::system_category()), c.escribiendo), c.motivo);
     }
-    EXPECT_EQ(MotivoSistema(std::make_error_code(std::errc::no_space_on_device)), "disco lleno");
+    EXPECT_EQ(MotivoSistema(std::make_error_code(std::errc::no_space_on_device)), kDiscoLleno);
 }
 
 TEST(ErrorSistema, LosErroresDeLaBibliotecaLleganEnCastellanoConSusRutas)
@@ -62,7 +64,7 @@ TEST(ErrorSistema, LosErroresDeLaBibliotecaLleganEnCastellanoConSusRutas)
                   fs::filesystem_error("rename", "/a", "/b", std::make_error_code(std::errc::cross_device_link))),
               "No se pudo usar /a y /b: está en otro disco.");
     EXPECT_EQ(MensajeError(std::system_error(std::make_error_code(std::errc::no_space_on_device))),
-              "Error del sistema: disco lleno.");
+              "Error del sistema: " + kDiscoLleno + ".");
     EXPECT_EQ(MensajeError(std::bad_alloc()), "No queda memoria para terminar el proceso.");
     EXPECT_EQ(MensajeError(Error("La tabla PROFT está dañada")), "La tabla PROFT está dañada");
     // The reasons are ours; the library's English never reaches the user.

@@ -89,7 +89,7 @@ TEST(FallosEscritura, UnFalloDelDiscoDejaElFicheroAnteriorIntacto)
         const char* motivo;
     };
     const Caso casos[] = {
-        {FalloInyectado::Llamada::Escribir, ENOSPC, "disco lleno"},
+        {FalloInyectado::Llamada::Escribir, ENOSPC, kDiscoLleno.c_str()},
 #ifdef EDQUOT // not on every system
         {FalloInyectado::Llamada::Escribir, EDQUOT, "cuota de disco agotada"},
 #endif

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -290,7 +291,12 @@ TEST(Tabla, LocalizarRechazaLosValoresQueNoPuedeComparar)
               "'12a' no es un valor entero válido para el campo NUM de BUSQUEDA");
     EXPECT_EQ(MensajeDe([&] { t.localizar("HORAS", {"4 h"}); }),
               "'4 h' no es un valor numérico válido para el campo HORAS de BUSQUEDA");
-    EXPECT_EQ(MensajeDe([&] { t.localizar("ID;OTRO", {"r1", "x"}); }), "La tabla BUSQUEDA no tiene el campo OTRO");
+    EXPECT_EQ(MensajeDe([&] {
+                  t.localizar("ID;OTRO", {"r1", "x"});
+              }),
+              "La tabla BUSQUEDA (" + (carpeta / "BUSQUEDA.DBF").string() +
+                  ") no tiene el campo OTRO: no la escribió este programa o la cambió otro; exporte de nuevo las "
+                  "tablas de trabajo.");
     EXPECT_THROW(t.localizar("ID;NUM", {"r1"}), Error);
 }
 
@@ -522,8 +528,12 @@ TEST(Tabla, LosMensajesNombranValorCampoYTabla)
     t.agregar();
     EXPECT_EQ(MensajeDe([&] { t.fijar("X_CATORIHOR", "12a"); }),
               "'12a' no es un valor entero válido para el campo X_CATORIHOR de ORIGENES_C");
-    EXPECT_EQ(MensajeDe([&] { t.fijar("NADA", "1"); }), "La tabla ORIGENES_C no tiene el campo NADA");
-    EXPECT_EQ(MensajeDe([&] { (void)t.texto("NADA"); }), "La tabla ORIGENES_C no tiene el campo NADA");
+    const std::string sinCampo =
+        "La tabla ORIGENES_C (" + (carpeta / "ORIGENES_C.DBF").string() +
+        ") no tiene el campo NADA: no la escribió este programa o la cambió otro; exporte de "
+        "nuevo las tablas de trabajo.";
+    EXPECT_EQ(MensajeDe([&] { t.fijar("NADA", "1"); }), sinCampo);
+    EXPECT_EQ(MensajeDe([&] { (void)t.texto("NADA"); }), sinCampo);
     t.fijar("C_ORIHOR", " 12a ");
     EXPECT_EQ(MensajeDe([&] { (void)t.entero("C_ORIHOR"); }),
               "'12a' no es un valor entero válido para el campo C_ORIHOR de ORIGENES_C");
@@ -651,7 +661,8 @@ TEST(Tabla, UnaTablaRetenidaPorOtroProcesoDaUnErrorClaro)
     ASSERT_EQ(read(aPadre[0], &listo, 1), 1);
     ASSERT_EQ(listo, '1');
     EXPECT_EQ(MensajeDe([&] { Tabla::abrir(carpeta.ruta(), "PROFT", Acceso::Compartido); }),
-              "La tabla PROFT está en uso por otro programa (" + (carpeta / "PROFT.DBF").string() + ")");
+              "La tabla PROFT está en uso por otro programa (" + (carpeta / "PROFT.DBF").string() +
+                  "): cierre Quintara o el programa que tenga abierta la tabla y vuelva a intentarlo.");
     EXPECT_THROW(Tabla::borrar(carpeta.ruta(), "PROFT"), Error);
     ASSERT_EQ(write(aHijo[1], "x", 1), 1);
     int estado = 0;
@@ -659,6 +670,167 @@ TEST(Tabla, UnaTablaRetenidaPorOtroProcesoDaUnErrorClaro)
     EXPECT_NO_THROW(Tabla::abrir(carpeta.ruta(), "PROFT"));
     for (int d : {aPadre[0], aPadre[1], aHijo[0], aHijo[1]})
         close(d);
+}
+
+// A child process that holds a lock of its own on a file, taken by bloquear on a descriptor open for
+// reading and writing, until the object ends.
+class BloqueoAjeno {
+public:
+    BloqueoAjeno(const fs::path& fichero, const std::function<bool(int descriptor)>& bloquear)
+    {
+        int listo[2];
+        if (pipe(listo) != 0 || pipe(fin_) != 0) return;
+        hijo_ = fork();
+        if (hijo_ == 0) {
+            close(fin_[1]); // so that the parent's closing its end is seen here
+            const int descriptor = open(fichero.c_str(), O_RDWR);
+            char estado = descriptor >= 0 && bloquear(descriptor) ? '1' : '0';
+            (void)!write(listo[1], &estado, 1);
+            (void)!read(fin_[0], &estado, 1); // until the parent closes its end
+            _exit(0);
+        }
+        char estado = '0';
+        bloqueado_ = hijo_ > 0 && read(listo[0], &estado, 1) == 1 && estado == '1';
+        for (int d : {listo[0], listo[1], fin_[0]})
+            close(d);
+    }
+    BloqueoAjeno(const BloqueoAjeno&) = delete;
+    BloqueoAjeno& operator=(const BloqueoAjeno&) = delete;
+    ~BloqueoAjeno()
+    {
+        close(fin_[1]);
+        if (hijo_ > 0) waitpid(hijo_, nullptr, 0);
+    }
+    bool bloqueado() const { return bloqueado_; }
+
+private:
+    pid_t hijo_ = -1;
+    int fin_[2] = {-1, -1};
+    bool bloqueado_ = false;
+};
+
+std::function<bool(int)> BloqueoFcntl(int orden, short tipo, off_t inicio, off_t largo)
+{
+    return [=](int descriptor) {
+        struct flock bloqueo {};
+        bloqueo.l_type = tipo;
+        bloqueo.l_whence = SEEK_SET;
+        bloqueo.l_start = inicio;
+        bloqueo.l_len = largo;
+        return fcntl(descriptor, orden, &bloqueo) == 0;
+    };
+}
+
+// Programs that lock records (fcntl, lockf) instead of the whole file with flock hold the table all the same:
+// a write lock on any of its bytes keeps out every other holder; a read lock, those that would replace it.
+TEST(Tabla, LosBloqueosDeRegistrosDeOtroProgramaTambienRetienenLaTabla)
+{
+    struct Caso {
+        const char* que;
+        std::function<bool(int)> bloquear;
+        bool admiteLectores;
+    };
+    const Caso casos[] = {
+        {"fcntl, escritura, todo el fichero", BloqueoFcntl(F_SETLK, F_WRLCK, 0, 0), false},
+        {"fcntl, escritura, unos bytes", BloqueoFcntl(F_SETLK, F_WRLCK, 70, 4), false},
+        {"fcntl, escritura, lejos del final", BloqueoFcntl(F_SETLK, F_WRLCK, 0x7FFFFFFE, 1), false},
+        {"lockf, todo el fichero", [](int descriptor) { return lockf(descriptor, F_TLOCK, 0) == 0; }, false},
+        {"descripción abierta, escritura, todo el fichero", BloqueoFcntl(F_OFD_SETLK, F_WRLCK, 0, 0), false},
+        {"fcntl, lectura, todo el fichero", BloqueoFcntl(F_SETLK, F_RDLCK, 0, 0), true},
+    };
+    CarpetaTemporal carpeta;
+    const std::string enUso = "La tabla SOLUC está en uso por otro programa (" + (carpeta / "SOLUC.DBF").string() +
+                              "): cierre Quintara o el programa que tenga abierta la tabla y vuelva a intentarlo.";
+    const std::vector<Campo> campos = {CampoCaracter("PROF", 10)};
+    for (const Caso& c : casos) {
+        CrearTablaPrueba(carpeta.ruta(), "SOLUC", campos, {{"AAA"}});
+        const std::string antes = LeerFichero(carpeta / "SOLUC.DBF");
+        {
+            const BloqueoAjeno otro(carpeta / "SOLUC.DBF", c.bloquear);
+            ASSERT_TRUE(otro.bloqueado()) << c.que;
+            if (c.admiteLectores)
+                EXPECT_NO_THROW(Tabla::abrir(carpeta.ruta(), "SOLUC", Acceso::Compartido)) << c.que;
+            else
+                EXPECT_EQ(MensajeDe([&] { Tabla::abrir(carpeta.ruta(), "SOLUC", Acceso::Compartido); }), enUso)
+                    << c.que;
+            EXPECT_EQ(MensajeDe([&] { Tabla::abrir(carpeta.ruta(), "SOLUC", Acceso::Exclusivo); }), enUso)
+                << c.que;
+            EXPECT_EQ(MensajeDe([&] { Tabla::comprobarLibre(carpeta.ruta(), "SOLUC"); }), enUso) << c.que;
+            EXPECT_EQ(MensajeDe([&] { Tabla::rehacer(carpeta.ruta(), "SOLUC", campos).cerrar(); }), enUso)
+                << c.que;
+            EXPECT_EQ(MensajeDe([&] { Tabla::borrar(carpeta.ruta(), "SOLUC"); }), enUso) << c.que;
+            EXPECT_EQ(LeerFichero(carpeta / "SOLUC.DBF"), antes) << c.que;
+        }
+        EXPECT_NO_THROW(Tabla::rehacer(carpeta.ruta(), "SOLUC", campos).cerrar()) << c.que;
+        Tabla::borrar(carpeta.ruta(), "SOLUC");
+    }
+}
+
+// A run that reads a field of a table another program made refuses a kind of field that does not hold
+// what it reads, rather than reading its raw bytes.
+TEST(Tabla, ComprobarTiposNombraCampoTipoHalladoYTiposAdmitidos)
+{
+    struct Caso {
+        unsigned char version;
+        char tipo;
+        int ancho;
+        const char* descripcion;
+        bool texto, numero, fecha; // admitted when read as each
+    };
+    const Caso casos[] = {
+        {0x03, 'C', 10, "carácter", true, true, true},
+        {0x03, 'N', 5, "numérico", false, true, false},
+        {0x03, 'F', 20, "flotante", false, true, false},
+        {0x30, 'I', 4, "entero", false, true, false},
+        {0x04, 'I', 4, "entero", false, true, false},
+        {0x04, '+', 4, "autoincremento", false, true, false},
+        {0x04, 'O', 8, "doble", false, true, false},
+        {0x30, 'B', 8, "doble", false, true, false},
+        {0x30, 'Y', 8, "moneda", false, true, false},
+        {0x03, 'D', 8, "fecha", false, false, true},
+        {0x30, 'T', 8, "fecha y hora", false, false, false},
+        {0x03, 'L', 1, "lógico", false, false, false},
+        {0x83, 'M', 10, "memo", false, false, false},
+        {0x04, 'B', 10, "binario", false, false, false},
+        {0xF5, 'G', 10, "general", false, false, false},
+        {0x04, '@', 8, "fecha y hora", false, false, false},
+        {0x03, 'I', 2, "entero de ancho 2", false, false, false},
+        {0x03, 'X', 3, "desconocido ('X')", false, false, false},
+    };
+    CarpetaTemporal carpeta;
+    const std::string ruta = (carpeta / "SOLUC.DBF").string();
+    for (const Caso& c : casos) {
+        EscribirFichero(carpeta / "SOLUC.DBF",
+                        BytesDbf(c.version, {{"PROF", 'C', 3}, {"DIA", c.tipo, c.ancho}}, {}));
+        const Tabla t = Tabla::abrir(carpeta.ruta(), "SOLUC", Acceso::Compartido);
+        const std::pair<Lectura, std::string> lecturas[] = {{Lectura::Texto, "carácter"},
+                                                            {Lectura::Numero, "carácter o numérico"},
+                                                            {Lectura::Fecha, "carácter o fecha"}};
+        const bool admitida[] = {c.texto, c.numero, c.fecha};
+        for (std::size_t i = 0; i < std::size(lecturas); ++i) {
+            const auto& [lectura, tipos] = lecturas[i];
+            EXPECT_EQ(MensajeDe([&] {
+                          t.comprobarTipos({{"PROF", Lectura::Texto}, {"dia", lectura}});
+                      }),
+                      admitida[i] ? "(sin error)"
+                                  : "El campo DIA de la tabla SOLUC (" + ruta + ") es de tipo " + c.descripcion +
+                                        " y debe ser de tipo " + tipos + ".")
+                << c.tipo << c.ancho << " leído como " << tipos;
+        }
+        EXPECT_NO_THROW(t.comprobarTipos({{"HORA", Lectura::Numero}})); // left to whoever reads it
+    }
+}
+
+// The rows of an open table are held in memory: a file larger than any school's table is refused before
+// it is read, naming the table and the limit.
+TEST(Tabla, UnaTablaDemasiadoGrandeSeRechazaSinLeerla)
+{
+    CarpetaTemporal carpeta;
+    CrearTablaPrueba(carpeta.ruta(), "SOLUC", {CampoCaracter("PROF", 10)}, {{"AAA"}});
+    fs::resize_file(carpeta / "SOLUC.DBF", (256u << 20) + 1); // sparse: no disk is used
+    EXPECT_EQ(MensajeDe([&] { Tabla::abrir(carpeta.ruta(), "SOLUC", Acceso::Compartido); }),
+              "La tabla SOLUC (" + (carpeta / "SOLUC.DBF").string() +
+                  ") es demasiado grande para una tabla de trabajo (257 MB; como mucho 256 MB)");
 }
 
 // Opens the table and reads every field of every row; only Error may come out.

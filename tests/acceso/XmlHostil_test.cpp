@@ -52,6 +52,15 @@ std::string Texto(std::size_t megas)
            "</dato><dato>Ana</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>";
 }
 
+// The root with that many attributes, before the given content.
+std::string ConAtributos(int atributos, const std::string& contenido)
+{
+    std::string raiz = "<SERVICIO";
+    for (int i = 0; i < atributos; ++i)
+        raiz += " a" + std::to_string(i) + "=\"v\"";
+    return raiz + ">" + contenido + "</SERVICIO>";
+}
+
 const std::string kSeccion = "<grupo_datos seq=\"EMPLEADOS\"><grupo_datos><dato>1</dato><dato>Ana</dato>"
                              "</grupo_datos></grupo_datos>";
 
@@ -82,6 +91,17 @@ TEST(XmlHostil, CadaEntradaSeRechazaConUnMensajeClaroOSeLeeSinRiesgo)
         {"codificación desconocida", "<?xml version=\"1.0\" encoding=\"KLINGON-9\"?>" + sobre,
          " no es un XML válido"},
         {"cortado", sobre.substr(0, sobre.size() / 2), " no es un XML válido"},
+        // Each attribute costs libxml2 time in proportion to those before it: a hundred thousand take minutes.
+        {"100.000 atributos en un elemento", ConAtributos(100000, "<BLOQUE_DATOS>" + kSeccion + "</BLOQUE_DATOS>"),
+         " no es un fichero de intercambio: un elemento de la línea 1 tiene 100000 atributos"},
+        {"100 atributos en un elemento", ConAtributos(100, "<BLOQUE_DATOS>" + kSeccion + "</BLOQUE_DATOS>"),
+         "1 registro"},
+        {"atributos en comentarios, CDATA y la DTD",
+         "<!DOCTYPE SERVICIO [<!ATTLIST SERVICIO a CDATA \"" + std::string(300, '\'') + "\"><!-- <a " +
+             Repetido("b='' ", 200) + "> -->]><SERVICIO><!-- <c " + Repetido("d=\"\" ", 200) +
+             "> --><BLOQUE_DATOS><![CDATA[<e " + Repetido("f='' ", 200) + ">]]>" + kSeccion +
+             "</BLOQUE_DATOS></SERVICIO>",
+         "1 registro"},
         {"vacío", "", " no es un XML válido"},
         {"solo la marca de orden", "\xEF\xBB\xBF", " no es un XML válido"},
         {"DTD externa", "<!DOCTYPE SERVICIO SYSTEM \"file://" + espia.string() + "\">" + sobre, "1 registro"},

@@ -23,6 +23,9 @@ void EscribirFichero(const std::filesystem::path& ruta, const std::string& conte
 std::string MensajeDe(const std::function<void()>& accion);
 std::string LeerFichero(const std::filesystem::path& ruta);
 
+// How a full disk is told to the user.
+inline const std::string kDiscoLleno = "disco lleno; libere espacio en el disco y vuelva a intentarlo";
+
 // The sample schools, each with its seneca.xml, planificacion.xml and niveles.csv.
 inline const std::filesystem::path kCentroEjemplo = EJEMPLOS "/centro-ejemplo";
 inline const std::filesystem::path kCentroDosMarcos = EJEMPLOS "/centro-dos-marcos";

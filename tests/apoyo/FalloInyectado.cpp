@@ -23,8 +23,9 @@ LlamadasEscritura originales{};
 bool Afectado(FalloInyectado::Llamada llamada, const fs::path& ruta)
 {
     if (!activo || activo->llamada != llamada) return false;
-    if (ruta.filename().string().rfind(activo->nombre, 0) != 0) return false;
-    if (!activo->carpeta.empty() && ruta.parent_path() != activo->carpeta) return false;
+    if (activo->carpeta.empty() ? ruta.filename().string().rfind(activo->nombre, 0) != 0
+                                : ruta != activo->carpeta / activo->nombre)
+        return false;
     ++activo->veces;
     errno = activo->error;
     return true;

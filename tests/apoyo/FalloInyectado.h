@@ -6,8 +6,8 @@
 #include <string>
 
 // While alive, one system call of the file writing fails with the given errno for the files whose
-// name begins with `nombre` (every file when it is empty) and, when `carpeta` is given, only in that
-// folder: a full disk, a failing disk, a refused rename.
+// name begins with `nombre` (every file when it is empty) or, when `carpeta` is given, for the file of
+// that folder named exactly `nombre`: a full disk, a failing disk, a refused rename.
 class FalloInyectado {
 public:
     enum class Llamada { Escribir, Sincronizar, Renombrar };

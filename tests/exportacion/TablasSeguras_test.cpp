@@ -53,7 +53,7 @@ TEST(TablasSeguras, UnPasoQueNoPuedeEscribirNoCambiaNingunaTabla)
                 mensaje = Fallo(e, kCentroEjemplo);
             }
             EXPECT_EQ(mensaje, "No se pudo guardar la tabla " + tabla + " (" +
-                                   (e.qtemp() / (tabla + ".DBF")).string() + "): disco lleno");
+                                   (e.qtemp() / (tabla + ".DBF")).string() + "): " + kDiscoLleno);
             EXPECT_EQ(BytesDe(e.qtemp()), antes) << tabla;
             EXPECT_TRUE(SinCarpetas(e.qtemp())) << tabla;
             EXPECT_EQ(e.sesion.resultadoTraspaso, 1); // from the first run only

@@ -42,6 +42,18 @@ const std::vector<Campo> kCamposSoluc{
     CampoCaracter("MARCO", 3),     CampoCaracter("ASIG", 10), CampoCaracter("TAREA", 10),
     CampoCaracter("CODGRUPO", 10), CampoCaracter("AULA", 10), CampoCaracter("CCONCIERTO", 20)};
 
+const std::string kEmpleadosYUnidades =
+    "<grupo_datos seq=\"EMPLEADOS\">"
+    "<grupo_datos seq=\"EMPLEADO_1\"><dato "
+    "nombre_dato=\"X_EMPLEADO\">101</dato><dato>01/09/2019</dato></grupo_datos>"
+    "<grupo_datos seq=\"EMPLEADO_2\"><dato "
+    "nombre_dato=\"X_EMPLEADO\">102</dato><dato>01/09/2020</dato></grupo_datos>"
+    "<grupo_datos seq=\"EMPLEADO_3\"><dato nombre_dato=\"X_EMPLEADO\">103</dato><dato></dato></grupo_datos>"
+    "</grupo_datos><grupo_datos seq=\"UNIDADES\">"
+    "<grupo_datos seq=\"UNIDAD_1\"><dato "
+    "nombre_dato=\"X_UNIDAD\">U1</dato><dato>1A</dato><dato>OFG</dato></grupo_datos>"
+    "</grupo_datos>";
+
 void EscribirDbase3(const fs::path& fichero, const std::vector<Campo>& campos, const Filas& filas)
 {
     std::vector<std::string> registros;
@@ -92,8 +104,11 @@ EntornoImportacion::EntornoImportacion()
     EscribirFichero(seneca, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                             "<SERVICIO modulo=\"EXPORTACION\"><BLOQUE_DATOS>"
                             "<grupo_datos seq=\"ANNO\"><dato nombre_dato=\"C_ANNO\">2025</dato>"
-                            "<dato nombre_dato=\"F\">15/09/2025</dato></grupo_datos>"
-                            "<grupo_datos seq=\"EMPLEADOS\"/></BLOQUE_DATOS></SERVICIO>\n");
+                            "<dato nombre_dato=\"F\">15/09/2025</dato></grupo_datos>" +
+                                kEmpleadosYUnidades +
+                                // An employee whose key goes beyond ASCII, for a test that gives it to PROFT.
+                                "<grupo_datos seq=\"EMPLEADOS\"><grupo_datos><dato>\xD1"
+                                "101</dato><dato></dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>\n");
 }
 
 void EntornoImportacion::tabla(const std::string& nombre, const std::vector<Campo>& campos, const Filas& filas)

@@ -44,6 +44,10 @@ extern const std::vector<FilaSoluc> kFilasSoluc;
 // A dBase III table written byte by byte, as another program writes it: fields of type 'C' or 'N'.
 void EscribirDbase3(const std::filesystem::path& fichero, const std::vector<Campo>& campos, const Filas& filas);
 
+// The EMPLEADOS and UNIDADES sections of the Séneca file that the tables were exported from: the
+// employees 101, 102 and 103 of PROFT and the unit U1 of GRUPOST (ASCII, for a file in any encoding).
+extern const std::string kEmpleadosYUnidades;
+
 // A working folder with a small school's tables and a Séneca file, and a scripted user who chooses it.
 struct EntornoImportacion {
     CarpetaTemporal carpeta;

@@ -20,8 +20,8 @@ const std::string kFechas = " F_INICIO=15/09/2025 F_FIN=22/06/2026";
 
 std::string SenecaConPrimerGrupo(const std::string& grupo)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SERVICIO><BLOQUE_DATOS>" + grupo +
-           "<grupo_datos seq=\"EMPLEADOS\"/></BLOQUE_DATOS></SERVICIO>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SERVICIO><BLOQUE_DATOS>" + grupo + kEmpleadosYUnidades +
+           "</BLOQUE_DATOS></SERVICIO>\n";
 }
 
 std::string MensajeDeError(EntornoImportacion& e)
@@ -206,7 +206,7 @@ TEST(Importacion, SinProfesoresNoSeEscribeUnHorarioVacio)
 TEST(Importacion, DosProfesoresConLaMismaAbreviaturaTienenLasMismasCeldas)
 {
     EntornoImportacion e;
-    e.tabla("PROFT", CamposProft(), {{"B'C", "", "", "", "1", ""}, {"B'C", "", "", "", "2", ""}});
+    e.tabla("PROFT", CamposProft(), {{"B'C", "", "", "", "101", ""}, {"B'C", "", "", "", "102", ""}});
     e.importar();
     const auto celdas = Celdas(e.resultado(), "HORARIOS_REGULARES");
     ASSERT_EQ(celdas.size(), 2u);

@@ -1,4 +1,7 @@
 #include "apoyo/FalloInyectado.h"
+#include "data/Publicacion.h"
+#include "import/Horario.h"
+#include "import/InformeImportacion.h"
 #include "importacion/EntornoImportacion.h"
 
 #include <gmock/gmock.h>
@@ -16,8 +19,8 @@ std::string Seneca(const std::string& tipoDocumento)
 {
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + tipoDocumento +
            "<SERVICIO modulo=\"EXPORTACION\"><BLOQUE_DATOS><grupo_datos seq=\"ANNO\">"
-           "<dato nombre_dato=\"C_ANNO\">2025</dato></grupo_datos><grupo_datos seq=\"EMPLEADOS\"/></BLOQUE_DATOS>"
-           "</SERVICIO>\n";
+           "<dato nombre_dato=\"C_ANNO\">2025</dato></grupo_datos>" +
+           kEmpleadosYUnidades + "</BLOQUE_DATOS></SERVICIO>\n";
 }
 
 TEST(SalidaImportacion, NoLlevaElTipoDeDocumentoDelFicheroDeSeneca)
@@ -50,11 +53,68 @@ TEST(SalidaImportacion, UnDiscoLlenoDejaElResultadoAnteriorIntacto)
     {
         FalloInyectado fallo(FalloInyectado::Llamada::Escribir, ENOSPC, "ResultadoZentar");
         EXPECT_EQ(MensajeDe([&] { e.importar(); }),
-                  "No se puede guardar el fichero " + e.resultado().string() + ": disco lleno");
+                  "No se puede guardar el fichero " + e.resultado().string() + ": " + kDiscoLleno);
     }
     EXPECT_EQ(LeerFichero(e.resultado()), anterior);
     EXPECT_EQ(Contenido(e.seneca.parent_path()), antes);
     EXPECT_EQ(e.sesion.resultadoTraspaso, 1); // from the first run only
+}
+
+// The three files an import writes, each set to a text of its own that no import writes.
+std::vector<fs::path> Salidas(const EntornoImportacion& e)
+{
+    return {e.resultado(), e.carpeta / kInformeImportacion, e.carpeta / kHorarios};
+}
+void MarcarComoViejas(const EntornoImportacion& e)
+{
+    for (const fs::path& salida : Salidas(e))
+        EscribirFichero(salida, "viejo " + salida.filename().string());
+}
+bool SonViejas(const EntornoImportacion& e)
+{
+    for (const fs::path& salida : Salidas(e))
+        if (LeerFichero(salida) != "viejo " + salida.filename().string()) return false;
+    return true;
+}
+bool SonNuevas(const EntornoImportacion& e)
+{
+    for (const fs::path& salida : Salidas(e))
+        if (!fs::exists(salida) || LeerFichero(salida).starts_with("viejo ")) return false;
+    return true;
+}
+
+TEST(SalidaImportacion, ElDocumentoElInformeYLosHorariosCambianJuntos)
+{
+    // A failure while one of them is being written leaves all three as they were.
+    for (const char* nombre : {"ResultadoZentar", "horarios", "informe-importacion"}) {
+        SCOPED_TRACE(nombre);
+        EntornoImportacion e;
+        MarcarComoViejas(e);
+        {
+            FalloInyectado fallo(FalloInyectado::Llamada::Sincronizar, EIO, nombre);
+            MensajeDe([&] { e.importar(); });
+        }
+        const bool documentoFallido = std::string(nombre) == "ResultadoZentar";
+        // A page that cannot be written is not left describing an earlier timetable.
+        EXPECT_TRUE(documentoFallido ? SonViejas(e) : !fs::exists(e.carpeta / (std::string(nombre) + ".html")));
+    }
+    // Cut while they are put in place: the next start finishes the work before it reads anything.
+    for (std::size_t i = 0; i < 3; ++i) {
+        EntornoImportacion e;
+        const fs::path salida = Salidas(e)[i];
+        SCOPED_TRACE(salida.filename());
+        MarcarComoViejas(e);
+        {
+            FalloInyectado fallo(FalloInyectado::Llamada::Renombrar, EIO, salida.filename(), salida.parent_path());
+            EXPECT_THAT(MensajeDe([&] { e.importar(); }), HasSubstr("la próxima vez que se exporte o importe"));
+            EXPECT_THAT(MensajeDe([&] { e.importar(); }), HasSubstr("a medio poner en su sitio"));
+        }
+        CompletarPublicacion(e.carpeta.ruta());
+        EXPECT_TRUE(SonNuevas(e));
+        for (const fs::path& carpeta : {e.carpeta.ruta(), e.seneca.parent_path()})
+            for (const std::string& fichero : Contenido(carpeta))
+                EXPECT_THAT(fichero, Not(HasSubstr(".transzentar-nuevo")));
+    }
 }
 
 TEST(SalidaImportacion, QuitaLosTemporalesQueDejoUnaEjecucionInterrumpida)

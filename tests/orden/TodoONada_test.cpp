@@ -64,3 +64,18 @@ TEST(TodoONada, UnaCarpetaDeTrabajoMalEscritaNoSeCrea)
     EXPECT_EQ(Transzentar(tmp, args).estado, 0);
     EXPECT_TRUE(fs::exists(errada / "PROFT.DBF"));
 }
+
+TEST(TodoONada, SinCarpetaDeTrabajoSeDiceQueFaltaLaCarpeta)
+{
+    CarpetaTemporal tmp;
+    const std::string falta = (tmp / "QTEMP").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"importar", "--dir", falta, "--seneca", kCentro + "seneca.xml"},
+          std::vector<std::string>{"horario", "--dir", falta}}) {
+        const Salida s = Transzentar(tmp, args);
+        EXPECT_EQ(s.estado, 1) << args[0];
+        EXPECT_NE(s.errores.find("No existe la carpeta de trabajo " + falta + ": exporte antes las tablas"),
+                  std::string::npos)
+            << s.errores;
+    }
+}
