@@ -105,7 +105,7 @@ TEST(SalidaImportacion, ElDocumentoElInformeYLosHorariosCambianJuntos)
         SCOPED_TRACE(salida.filename());
         MarcarComoViejas(e);
         {
-            FalloInyectado fallo(FalloInyectado::Llamada::Renombrar, EIO, salida.filename(), salida.parent_path());
+            FalloInyectado fallo(FalloInyectado::Llamada::Renombrar, EIO, salida.filename().string(), salida.parent_path());
             EXPECT_THAT(MensajeDe([&] { e.importar(); }), HasSubstr("la próxima vez que se exporte o importe"));
             EXPECT_THAT(MensajeDe([&] { e.importar(); }), HasSubstr("a medio poner en su sitio"));
         }
