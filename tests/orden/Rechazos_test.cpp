@@ -1,72 +1,15 @@
-#include "orden/EjecutarOrden.h"
+#include "orden/Rechazos.h"
 
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <regex>
-
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every file under the folder with its bytes.
-std::map<std::string, std::string> Contenido(const fs::path& carpeta)
-{
-    std::map<std::string, std::string> ficheros;
-    for (const auto& entrada : fs::recursive_directory_iterator(carpeta))
-        if (entrada.is_regular_file())
-            ficheros[fs::relative(entrada.path(), carpeta).string()] = LeerFichero(entrada.path());
-    return ficheros;
-}
-
-// The sample school exported, placed and imported once: a working folder with every table and SOLUC, and
-// beside the Séneca file the earlier result. The input files live in "seneca" inside the working folder.
-class CentroImportado {
-public:
-    CentroImportado()
-    {
-        fs::create_directories(qtemp() / "seneca");
-        for (const char* fichero : {"seneca.xml", "planificacion.xml"})
-            fs::copy_file(kCentro + fichero, qtemp() / "seneca" / fichero);
-        EXPECT_EQ(
-            Transzentar(tmp, {"exportar", "--dir", qtemp().string(), "--seneca", seneca().string(),
-                              "--planificacion", planificacion().string(), "--niveles", kCentro + "niveles.csv"})
-                .estado,
-            0);
-        EXPECT_EQ(Ejecutar(tmp, DIR_HERRAMIENTAS "/colocar", {qtemp().string()}).estado, 0);
-        EXPECT_EQ(Transzentar(tmp, importar()).estado, 0);
-        EXPECT_TRUE(fs::exists(qtemp() / "seneca" / "ResultadoZentarseneca.xml"));
-    }
-    // A copy of another one's working folder, to spoil without harm.
-    explicit CentroImportado(const CentroImportado& modelo)
-    {
-        fs::copy(modelo.qtemp(), qtemp(), fs::copy_options::recursive);
-    }
-    fs::path qtemp() const { return tmp / "QTEMP"; }
-    fs::path seneca() const { return qtemp() / "seneca" / "seneca.xml"; }
-    fs::path planificacion() const { return qtemp() / "seneca" / "planificacion.xml"; }
-    std::vector<std::string> importar(const fs::path& fichero = {}) const
-    {
-        return {"importar", "--dir", qtemp().string(), "--seneca",
-                (fichero.empty() ? seneca() : fichero).string()};
-    }
-    std::vector<std::string> exportar(const fs::path& sen, const fs::path& plan,
-                                      std::vector<std::string> mas = {}) const
-    {
-        std::vector<std::string> args = {"exportar",   "--dir",           qtemp().string(), "--seneca",
-                                         sen.string(), "--planificacion", plan.string()};
-        args.insert(args.end(), mas.begin(), mas.end());
-        return args;
-    }
-
-    CarpetaTemporal tmp;
-};
 
 void CrearSoluc(const fs::path& carpeta, const Filas& filas)
 {
@@ -86,12 +29,7 @@ const std::string kAjeno =
 // earlier result is touched: every file of the working folder is left byte for byte as it was.
 TEST(Rechazos, CadaErrorDelUsuarioSeRechazaSinTocarNingunFichero)
 {
-    struct Caso {
-        std::string nombre;
-        std::function<std::vector<std::string>(const CentroImportado&)> preparar; // returns the arguments
-        std::string mensaje;                                                      // empty: the run succeeds
-    };
-    const Caso casos[] = {
+    const std::vector<CasoRechazo> casos = {
         {"ficheros correctos, importación", [](const CentroImportado& c) { return c.importar(); }, ""},
         {"ficheros correctos, exportación",
          [](const CentroImportado& c) { return c.exportar(c.seneca(), c.planificacion()); }, ""},
@@ -160,34 +98,6 @@ TEST(Rechazos, CadaErrorDelUsuarioSeRechazaSinTocarNingunFichero)
              return c.exportar(c.seneca(), c.planificacion());
          },
          "declara la codificación ISO-8859-1 pero su texto está guardado en UTF-8"},
-        {"un dispositivo como fichero de Séneca",
-         [](const CentroImportado& c) { return c.exportar("/dev/null", c.planificacion()); },
-         "«/dev/null» no es un fichero (es un dispositivo)"},
-        {"una tubería como fichero de planificación",
-         [](const CentroImportado& c) {
-             mkfifo((c.tmp / "tuberia").c_str(), 0600);
-             return c.exportar(c.seneca(), c.tmp / "tuberia");
-         },
-         "tuberia» no es un fichero (es una tubería con nombre)"},
-        {"una tubería al importar",
-         [](const CentroImportado& c) {
-             mkfifo((c.tmp / "tuberia").c_str(), 0600);
-             return c.importar(c.tmp / "tuberia");
-         },
-         "no es un fichero"},
     };
-    const CentroImportado modelo;
-    for (const Caso& c : casos) {
-        const CentroImportado centro(modelo);
-        const std::vector<std::string> args = c.preparar(centro);
-        const auto antes = Contenido(centro.qtemp());
-        const Salida s = Transzentar(centro.tmp, args);
-        if (c.mensaje.empty()) {
-            EXPECT_EQ(s.estado, 0) << c.nombre << ": " << s.errores;
-            continue;
-        }
-        EXPECT_EQ(s.estado, 1) << c.nombre << ": " << s.errores;
-        EXPECT_NE(s.errores.find(c.mensaje), std::string::npos) << c.nombre << ": " << s.errores;
-        EXPECT_TRUE(Contenido(centro.qtemp()) == antes) << c.nombre;
-    }
+    ComprobarRechazos(casos);
 }
