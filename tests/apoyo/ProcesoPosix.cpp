@@ -1,5 +1,6 @@
 #include "apoyo/Proceso.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,8 +8,11 @@
 
 const char* const kDispositivoNulo = "/dev/null";
 
-int EjecutarProceso(const std::vector<std::string>& argumentos, const std::filesystem::path& salida,
-                    const std::filesystem::path& errores)
+namespace {
+
+// The process started, or -1.
+pid_t Arrancar(const std::vector<std::string>& argumentos, const std::filesystem::path& salida,
+               const std::filesystem::path& errores)
 {
     std::vector<char*> argv;
     for (const std::string& argumento : argumentos)
@@ -22,9 +26,44 @@ int EjecutarProceso(const std::vector<std::string>& argumentos, const std::files
     pid_t hijo = 0;
     const int fallo = ::posix_spawnp(&hijo, argv[0], &acciones, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&acciones);
-    if (fallo != 0) return 127;
+    return fallo == 0 ? hijo : -1;
+}
+
+int Esperar(pid_t hijo)
+{
     int estado = 0;
     while (::waitpid(hijo, &estado, 0) < 0)
         ;
     return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+} // namespace
+
+int EjecutarProceso(const std::vector<std::string>& argumentos, const std::filesystem::path& salida,
+                    const std::filesystem::path& errores)
+{
+    const pid_t hijo = Arrancar(argumentos, salida, errores);
+    return hijo < 0 ? 127 : Esperar(hijo);
+}
+
+ProcesoEnCurso::ProcesoEnCurso(const std::vector<std::string>& argumentos)
+    : proceso_(Arrancar(argumentos, kDispositivoNulo, kDispositivoNulo))
+{
+}
+
+ProcesoEnCurso::~ProcesoEnCurso()
+{
+    esperar();
+}
+
+void ProcesoEnCurso::matar()
+{
+    if (proceso_ > 0) ::kill(static_cast<pid_t>(proceso_), SIGKILL);
+}
+
+int ProcesoEnCurso::esperar()
+{
+    if (proceso_ > 0) estado_ = Esperar(static_cast<pid_t>(proceso_));
+    proceso_ = -1;
+    return estado_;
 }

@@ -39,9 +39,8 @@ HANDLE Heredable(const fs::path& ruta, DWORD acceso, DWORD creacion)
                          creacion, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-} // namespace
-
-int EjecutarProceso(const std::vector<std::string>& argumentos, const fs::path& salida, const fs::path& errores)
+// The process started, or nothing.
+HANDLE Arrancar(const std::vector<std::string>& argumentos, const fs::path& salida, const fs::path& errores)
 {
     fs::path programa = Ancho(argumentos.front());
     if (programa.has_parent_path() && !programa.has_extension()) programa += L".exe";
@@ -59,11 +58,49 @@ int EjecutarProceso(const std::vector<std::string>& argumentos, const fs::path& 
                                             &inicio, &proceso) != 0;
     for (HANDLE manejador : {inicio.hStdInput, inicio.hStdOutput, inicio.hStdError})
         if (manejador != INVALID_HANDLE_VALUE) ::CloseHandle(manejador);
-    if (!arrancado) return 127;
-    ::WaitForSingleObject(proceso.hProcess, INFINITE);
-    DWORD estado = 0;
-    ::GetExitCodeProcess(proceso.hProcess, &estado);
+    if (!arrancado) return nullptr;
     ::CloseHandle(proceso.hThread);
-    ::CloseHandle(proceso.hProcess);
+    return proceso.hProcess;
+}
+
+int Esperar(HANDLE proceso)
+{
+    ::WaitForSingleObject(proceso, INFINITE);
+    DWORD estado = 0;
+    ::GetExitCodeProcess(proceso, &estado);
+    ::CloseHandle(proceso);
     return static_cast<int>(estado);
+}
+
+// The exit status that TerminateProcess gives, read as the -1 of a process a signal ended.
+constexpr UINT kMatado = 0xFFFFFFFFu;
+
+} // namespace
+
+int EjecutarProceso(const std::vector<std::string>& argumentos, const fs::path& salida, const fs::path& errores)
+{
+    const HANDLE proceso = Arrancar(argumentos, salida, errores);
+    return proceso == nullptr ? 127 : Esperar(proceso);
+}
+
+ProcesoEnCurso::ProcesoEnCurso(const std::vector<std::string>& argumentos)
+    : proceso_(reinterpret_cast<std::intptr_t>(Arrancar(argumentos, kDispositivoNulo, kDispositivoNulo)))
+{
+}
+
+ProcesoEnCurso::~ProcesoEnCurso()
+{
+    esperar();
+}
+
+void ProcesoEnCurso::matar()
+{
+    if (proceso_ != 0 && proceso_ != -1) ::TerminateProcess(reinterpret_cast<HANDLE>(proceso_), kMatado);
+}
+
+int ProcesoEnCurso::esperar()
+{
+    if (proceso_ != 0 && proceso_ != -1) estado_ = Esperar(reinterpret_cast<HANDLE>(proceso_));
+    proceso_ = -1;
+    return estado_;
 }

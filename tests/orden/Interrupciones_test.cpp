@@ -1,5 +1,6 @@
 #include "apoyo/Apoyo.h"
 #include "apoyo/FalloInyectado.h"
+#include "apoyo/Proceso.h"
 #include "comun/Error.h"
 #include "data/DocumentoXml.h"
 #include "data/Publicacion.h"
@@ -8,12 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -50,29 +47,9 @@ std::string SenecaGrande()
     return xml;
 }
 
-// Starts the command with its outputs thrown away; its process id.
-pid_t Lanzar(const std::vector<std::string>& args)
+int Esperar(const std::vector<std::string>& orden)
 {
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-        const int nulo = ::open("/dev/null", O_WRONLY);
-        ::dup2(nulo, 1);
-        ::dup2(nulo, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return hijo;
-}
-
-int Esperar(pid_t hijo)
-{
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return ProcesoEnCurso(orden).esperar();
 }
 
 // Temporary files, provisional tables or pages, the journal: anything of a run that was not finished.
@@ -128,17 +105,17 @@ TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
     const fs::path resultado = seneca.parent_path() / "ResultadoZentarseneca.xml";
 
     // The tables of the sample school are those an interrupted export must leave whole or replace whole.
-    ASSERT_EQ(Esperar(Lanzar(exportarDe(kCentroEjemplo / "seneca.xml"))), 0);
+    ASSERT_EQ(Esperar(exportarDe(kCentroEjemplo / "seneca.xml")), 0);
     const auto viejas = Tablas(qtemp);
     using Reloj = std::chrono::steady_clock;
     const auto inicio = Reloj::now();
-    ASSERT_EQ(Esperar(Lanzar(exportar)), 0);
+    ASSERT_EQ(Esperar(exportar), 0);
     const auto duracionExportar = Reloj::now() - inicio;
     const auto nuevas = Tablas(qtemp);
     ASSERT_NE(nuevas.at("PROFT.DBF"), viejas.at("PROFT.DBF"));
-    ASSERT_EQ(Esperar(Lanzar({DIR_HERRAMIENTAS "/colocar", qtemp.string()})), 0);
+    ASSERT_EQ(Esperar({DIR_HERRAMIENTAS "/colocar", qtemp.string()}), 0);
     const auto antesImportar = Reloj::now();
-    ASSERT_EQ(Esperar(Lanzar(importar)), 0);
+    ASSERT_EQ(Esperar(importar), 0);
     const auto duracionImportar = Reloj::now() - antesImportar;
     ASSERT_TRUE(LeerFichero(resultado).ends_with("</SERVICIO>\n"));
     ASSERT_GT(FilasTabla(qtemp, "ASIGT").size(), static_cast<std::size_t>(kAmpliacion));
@@ -146,7 +123,7 @@ TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
     std::mt19937 azar(15);
     for (const auto& [orden, duracion] :
          {std::pair{exportar, duracionExportar}, std::pair{importar, duracionImportar}}) {
-        std::uniform_int_distribution<long> momento(
+        std::uniform_int_distribution<std::chrono::microseconds::rep> momento(
             0, std::chrono::duration_cast<std::chrono::microseconds>(duracion).count());
         const bool exporta = orden[1] == "exportar";
         for (int i = 0; i < kInterrupciones; ++i) {
@@ -155,10 +132,10 @@ TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
                                                    qtemp / "horarios.html"};
             for (const fs::path& salida : salidas)
                 EscribirFichero(salida, "viejo");
-            const pid_t hijo = Lanzar(orden);
+            ProcesoEnCurso hijo(orden);
             std::this_thread::sleep_for(std::chrono::microseconds(momento(azar)));
-            ::kill(hijo, SIGKILL);
-            Esperar(hijo);
+            hijo.matar();
+            hijo.esperar();
             const std::string que = orden[1] + " interrumpida n.º " + std::to_string(i);
             // What the next start of either program does before it reads anything.
             CompletarPublicacion(qtemp);
@@ -175,8 +152,8 @@ TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
         }
     }
     // The next complete runs leave no temporary file of the interrupted ones behind.
-    ASSERT_EQ(Esperar(Lanzar(exportar)), 0);
-    ASSERT_EQ(Esperar(Lanzar(importar)), 0);
+    ASSERT_EQ(Esperar(exportar), 0);
+    ASSERT_EQ(Esperar(importar), 0);
     EXPECT_FALSE(HayTemporales(qtemp));
     EXPECT_FALSE(HayTemporales(seneca.parent_path()));
     EXPECT_EQ(Tablas(qtemp), nuevas);
