@@ -28,5 +28,8 @@ private:
     int estado_ = 127;
 };
 
+// Sets an environment variable, which the processes started afterwards inherit.
+void FijarVariable(const std::string& nombre, const std::string& valor);
+
 // The system's empty device, to pass as a file that is not a file.
 extern const char* const kDispositivoNulo;

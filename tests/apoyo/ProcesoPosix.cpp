@@ -1,6 +1,7 @@
 #include "apoyo/Proceso.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -66,4 +67,9 @@ int ProcesoEnCurso::esperar()
     if (proceso_ > 0) estado_ = Esperar(static_cast<pid_t>(proceso_));
     proceso_ = -1;
     return estado_;
+}
+
+void FijarVariable(const std::string& nombre, const std::string& valor)
+{
+    ::setenv(nombre.c_str(), valor.c_str(), 1);
 }

@@ -1,5 +1,6 @@
 #include "apoyo/Proceso.h"
 
+#include <cstdlib>
 #include <windows.h>
 
 namespace fs = std::filesystem;
@@ -103,4 +104,9 @@ int ProcesoEnCurso::esperar()
     if (proceso_ != 0 && proceso_ != -1) estado_ = Esperar(reinterpret_cast<HANDLE>(proceso_));
     proceso_ = -1;
     return estado_;
+}
+
+void FijarVariable(const std::string& nombre, const std::string& valor)
+{
+    ::_wputenv_s(Ancho(nombre).c_str(), Ancho(valor).c_str());
 }
