@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,10 @@ void SalidaBinaria();
 
 // The running program's own file; empty when the system does not tell.
 std::filesystem::path RutaDelPrograma();
+
+// The working folder that the system fixes, where the timetable product keeps it: C:\QTEMP on Windows;
+// none elsewhere, where the user's settings decide.
+std::optional<std::filesystem::path> CarpetaTrabajoDelSistema();
 
 // The local time of the moment given.
 std::tm HoraLocal(std::time_t momento);

@@ -185,6 +185,11 @@ fs::path RutaDelPrograma()
     return error ? fs::path() : ejecutable;
 }
 
+std::optional<fs::path> CarpetaTrabajoDelSistema()
+{
+    return std::nullopt;
+}
+
 std::tm HoraLocal(std::time_t momento)
 {
     std::tm hora{};

@@ -289,6 +289,11 @@ fs::path RutaDelPrograma()
     }
 }
 
+std::optional<fs::path> CarpetaTrabajoDelSistema()
+{
+    return fs::path(L"C:\\QTEMP");
+}
+
 std::tm HoraLocal(std::time_t momento)
 {
     std::tm hora{};
