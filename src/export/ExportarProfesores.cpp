@@ -42,7 +42,8 @@ void ExportarProfesores(ContextoExportacion& ctx)
 
         if (registro.valor(kEmpleado).empty())
             ctx.informe.anotar(Incidencia::ProfesorSinClave,
-                               registro.descripcion() + ": abreviatura «" + AnsiAUtf8(abreviatura) + "»");
+                               AnsiAUtf8(abreviatura + " " + QuitaBlancos(nombre + " " + apellido1 + " " + apellido2)) +
+                                   " (" + registro.descripcion() + ")");
         proft.agregar();
         proft.fijar("ABREV", abreviatura);
         proft.fijar("NOMBRE", nombre + " " + apellido1 + " " + apellido2);
