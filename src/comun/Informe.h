@@ -57,7 +57,7 @@ class Informe {
 public:
     struct Nota {
         Incidencia tipo;
-        std::string detalle; // UTF-8: who or what, in the school's words, with the keys in brackets
+        std::string detalle;  // UTF-8: who or what, in the school's words, with the keys in brackets
         std::string enlace{}; // where the note's subject can be seen ("horarios.html#p-MGL"), or empty
     };
 

@@ -23,7 +23,8 @@ long long Numero(const std::string& texto)
 
 std::string NombreDia(long long dia)
 {
-    static const char* const nombres[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
+    static const char* const nombres[] = {"lunes",   "martes", "miércoles", "jueves",
+                                          "viernes", "sábado", "domingo"};
     if (dia >= 1 && dia <= 7) return nombres[dia - 1];
     return "día " + std::to_string(dia);
 }
@@ -46,7 +47,8 @@ NombresCentro::NombresCentro(const fs::path& carpeta)
         Primero(unidades_, fila[0], fila[1]);
     for (auto& fila : LeerFilas(carpeta, "AULAT", {"ABREV", "NOMBRE"}))
         Primero(aulas_, fila[0], QuitaBlancos(fila[1]));
-    for (auto& fila : LeerFilas(carpeta, "DIASHORAST", {"DIA", "HORA", "MARCO", "HORADESDE", "HORAHASTA", "MARCOXML"}))
+    for (auto& fila :
+         LeerFilas(carpeta, "DIASHORAST", {"DIA", "HORA", "MARCO", "HORADESDE", "HORAHASTA", "MARCOXML"}))
         Primero(tramos_, std::make_tuple(Numero(fila[0]), Numero(fila[1]), fila[2]),
                 Tramo{QuitaBlancos(fila[3]), QuitaBlancos(fila[4]), QuitaBlancos(fila[5])});
 }
@@ -112,7 +114,8 @@ std::string NombresCentro::aula(const std::string& abrev) const
     return encontrada->second;
 }
 
-const NombresCentro::Tramo* NombresCentro::buscarTramo(long long dia, long long hora, const std::string& marco) const
+const NombresCentro::Tramo* NombresCentro::buscarTramo(long long dia, long long hora,
+                                                       const std::string& marco) const
 {
     const auto encontrado = tramos_.find({dia, hora, marco});
     return encontrado == tramos_.end() ? nullptr : &encontrado->second;

@@ -48,9 +48,9 @@ private:
     };
     const Tramo* buscarTramo(long long dia, long long hora, const std::string& marco) const;
 
-    std::map<std::string, Profesor> profesores_;   // by ABREV
-    std::map<std::string, std::string> empleados_; // X_EMPLEADO → ABREV
-    std::map<std::string, std::pair<std::string, bool>> materias_; // COD → (NOMBRE, activity)
+    std::map<std::string, Profesor> profesores_;                                // by ABREV
+    std::map<std::string, std::string> empleados_;                              // X_EMPLEADO → ABREV
+    std::map<std::string, std::pair<std::string, bool>> materias_;              // COD → (NOMBRE, activity)
     std::map<std::pair<std::string, std::string>, std::string> materiasSeneca_; // (MATERIA, OFERTA) → COD
     std::map<std::string, std::string> cursos_, unidades_, aulas_, marcos_;
     std::map<std::tuple<long long, long long, std::string>, Tramo> tramos_; // (DIA, HORA, MARCO)

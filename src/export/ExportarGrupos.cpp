@@ -53,8 +53,8 @@ void ExportarGrupos(ContextoExportacion& ctx)
         if (nivel.empty())
             ctx.informe.anotar(Incidencia::GrupoSinNivel,
                                "grupo «" + AnsiAUtf8(registro.valor(kNombreUnidad)) + "» del curso «" +
-                                   AnsiAUtf8(claveCurso) + "», que no tiene nivel: abreviatura " + AnsiAUtf8(abrev) +
-                                   " (" + registro.descripcion() + ")");
+                                   AnsiAUtf8(claveCurso) + "», que no tiene nivel: abreviatura " +
+                                   AnsiAUtf8(abrev) + " (" + registro.descripcion() + ")");
         grupos.agregar();
         grupos.fijar("ABREV", abrev);
         grupos.fijar("NIVEL", nivel.empty() ? "NIV" : nivel);

@@ -76,7 +76,8 @@ std::string DescribirCarga(const NombresCentro& nombres, const Carga& carga, con
 {
     const std::string materia = AnsiAUtf8(carga.materia), oferta = AnsiAUtf8(carga.oferta),
                       unidad = AnsiAUtf8(carga.unidad), tarea = AnsiAUtf8(carga.tarea);
-    const bool esActividad = QuitaBlancos(materia).empty() && !QuitaBlancos(tarea).empty() && tarea != kTareaLectiva;
+    const bool esActividad =
+        QuitaBlancos(materia).empty() && !QuitaBlancos(tarea).empty() && tarea != kTareaLectiva;
     std::string texto = profesor + ": ";
     if (esActividad) {
         const std::string actividad = nombres.materia("#" + tarea);
@@ -90,8 +91,8 @@ std::string DescribirCarga(const NombresCentro& nombres, const Carga& carga, con
         texto += grupo.empty() ? ", un grupo desconocido" : ", grupo " + grupo;
     }
     return texto + " (" + carga.origen.seccion + ", carga nº " + std::to_string(carga.origen.numRegistro) +
-           "; en Séneca: materia «" + materia + "», oferta «" + oferta + "», unidad «" + unidad + "», actividad «" +
-           tarea + "»)";
+           "; en Séneca: materia «" + materia + "», oferta «" + oferta + "», unidad «" + unidad +
+           "», actividad «" + tarea + "»)";
 }
 
 // Converts the values a row takes from the load. Called only for a load that gives a row, before the row
@@ -148,11 +149,11 @@ public:
             profesores_.fijar("EMAIL", seccion.valor(kCorreo));
             profesores_.grabar();
         }
-        const std::string quien = nombres_.profesorEmpleado(AnsiAUtf8(empleado), AnsiAUtf8(seccion.valor(kNombreProfesor)));
+        const std::string quien =
+            nombres_.profesorEmpleado(AnsiAUtf8(empleado), AnsiAUtf8(seccion.valor(kNombreProfesor)));
         if (abrev.empty())
-            ctx_.informe.anotar(Incidencia::ProfesorNoEnProft,
-                                quien + " (PROFESOR_" + std::to_string(numero) + ", X_EMPLEADO «" +
-                                    AnsiAUtf8(empleado) + "»)");
+            ctx_.informe.anotar(Incidencia::ProfesorNoEnProft, quien + " (PROFESOR_" + std::to_string(numero) +
+                                                                   ", X_EMPLEADO «" + AnsiAUtf8(empleado) + "»)");
 
         Origen origen{ctx_.docPlanificacion, "PROFESOR_" + std::to_string(numero), 0};
         for (const NodoXml& registro : ctx_.docPlanificacion.registros(origen.seccion)) {

@@ -27,14 +27,20 @@ bool Blanco(const std::string& texto)
 // What a table holds, in the school's words, with its name for the technician.
 std::string TablaEnPalabras(const char* tabla)
 {
-    static const std::pair<std::string_view, const char*> nombres[] = {
-        {"PERIODOS", "Año académico"},      {"CURSOST", "Cursos"},
-        {"CURSOST2", "Niveles y cursos"},   {"ASIGNOMT", "Materias y actividades"},
-        {"ASIGNOMT2", "Materias por oferta"}, {"PROFT", "Profesores"},
-        {"AULAT", "Aulas"},                 {"GRUPOST", "Grupos"},
-        {"ASIGT", "Clases y cargas"},       {"DIASHORAST", "Tramos horarios"},
-        {"ORIGENES_C", "Orígenes de horas"}, {"NIVELES_C", "Niveles"},
-        {"CUR_NIV_C", "Cursos y niveles"},  {"AUTORIZA_C", "Autorizaciones"}};
+    static const std::pair<std::string_view, const char*> nombres[] = {{"PERIODOS", "Año académico"},
+                                                                       {"CURSOST", "Cursos"},
+                                                                       {"CURSOST2", "Niveles y cursos"},
+                                                                       {"ASIGNOMT", "Materias y actividades"},
+                                                                       {"ASIGNOMT2", "Materias por oferta"},
+                                                                       {"PROFT", "Profesores"},
+                                                                       {"AULAT", "Aulas"},
+                                                                       {"GRUPOST", "Grupos"},
+                                                                       {"ASIGT", "Clases y cargas"},
+                                                                       {"DIASHORAST", "Tramos horarios"},
+                                                                       {"ORIGENES_C", "Orígenes de horas"},
+                                                                       {"NIVELES_C", "Niveles"},
+                                                                       {"CUR_NIV_C", "Cursos y niveles"},
+                                                                       {"AUTORIZA_C", "Autorizaciones"}};
     for (const auto& [nombre, palabras] : nombres)
         if (nombre == tabla) return std::string(palabras) + " (" + tabla + ")";
     return tabla;

@@ -15,14 +15,19 @@ constexpr std::size_t kDatosDescritos = 3;
 // What the school calls what a section of the Séneca file holds.
 const char* SeccionEnPalabras(std::string_view seccion)
 {
-    static const std::pair<std::string_view, const char*> nombres[] = {
-        {"ANNO_ACADEMICO", "Año académico"},  {"CURSOS_DEL_CENTRO", "Cursos"},
-        {"MATERIAS", "Materias"},             {"ACTIVIDADES", "Actividades"},
-        {"EMPLEADOS", "Profesores"},          {"DEPENDENCIAS", "Aulas"},
-        {"UNIDADES", "Grupos"},               {"JORNADAS_ESCOLARES", "Marcos Horarios"},
-        {"TRAMOS_HORARIOS", "Tramos horarios"}, {"ORIGENES", "Orígenes de horas"},
-        {"NIVELES", "Niveles"},               {"CURSOS_NIVELES", "Cursos y niveles"},
-        {"AUTORIZACIONES", "Autorizaciones"}};
+    static const std::pair<std::string_view, const char*> nombres[] = {{"ANNO_ACADEMICO", "Año académico"},
+                                                                       {"CURSOS_DEL_CENTRO", "Cursos"},
+                                                                       {"MATERIAS", "Materias"},
+                                                                       {"ACTIVIDADES", "Actividades"},
+                                                                       {"EMPLEADOS", "Profesores"},
+                                                                       {"DEPENDENCIAS", "Aulas"},
+                                                                       {"UNIDADES", "Grupos"},
+                                                                       {"JORNADAS_ESCOLARES", "Marcos Horarios"},
+                                                                       {"TRAMOS_HORARIOS", "Tramos horarios"},
+                                                                       {"ORIGENES", "Orígenes de horas"},
+                                                                       {"NIVELES", "Niveles"},
+                                                                       {"CURSOS_NIVELES", "Cursos y niveles"},
+                                                                       {"AUTORIZACIONES", "Autorizaciones"}};
     for (const auto& [nombre, palabras] : nombres)
         if (nombre == seccion) return palabras;
     return "Séneca";

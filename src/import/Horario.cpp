@@ -71,7 +71,8 @@ std::vector<Titular> Titulares(const fs::path& carpeta, const char* tabla, const
     if (Tabla::existe(carpeta, tabla)) {
         Tabla t = Tabla::abrir(carpeta, tabla, Acceso::Compartido);
         for (t.primero(); !t.fin(); t.siguiente())
-            anotar(Texto(t, "ABREV"), Texto(t, campoNombre), campoDetalle ? Texto(t, campoDetalle) : std::string());
+            anotar(Texto(t, "ABREV"), Texto(t, campoNombre),
+                   campoDetalle ? Texto(t, campoDetalle) : std::string());
         t.cerrar();
     }
     for (const CeldaSoluc& celda : celdas) {
@@ -235,8 +236,10 @@ private:
                                      EscaparHtml(materia.substr(codigo.size()))
                                : "<span class=\"codigo\">" + EscaparHtml(materia) + "</span>";
         std::vector<std::string> resto;
-        if (grupo.clase != ClaseRejilla::Grupo && !Blanco(celda.grupo)) resto.push_back(AnsiAUtf8(QuitaBlancos(celda.grupo)));
-        if (grupo.clase != ClaseRejilla::Aula && !Blanco(celda.aula)) resto.push_back(nombres_.aula(AnsiAUtf8(celda.aula)));
+        if (grupo.clase != ClaseRejilla::Grupo && !Blanco(celda.grupo))
+            resto.push_back(AnsiAUtf8(QuitaBlancos(celda.grupo)));
+        if (grupo.clase != ClaseRejilla::Aula && !Blanco(celda.aula))
+            resto.push_back(nombres_.aula(AnsiAUtf8(celda.aula)));
         if (grupo.clase != ClaseRejilla::Profesor) resto.push_back(nombres_.nombreProfesor(AnsiAUtf8(celda.prof)));
         std::string linea;
         for (const std::string& parte : resto)
@@ -299,8 +302,8 @@ private:
             html += "<p class=\"aviso\">Sesiones en un tramo que no está en DIASHORAST:</p>\n<ul>\n";
             for (const CeldaSoluc* celda : fuera)
                 html += "<li>" + EscaparHtml(nombres_.tramo(celda->dia, celda->hora, AnsiAUtf8(celda->marco))) +
-                        (enChoque(grupo, titular, *celda) ? " <b>CHOQUE</b>" : "") + ": " + leccion(grupo, *celda) +
-                        "</li>\n";
+                        (enChoque(grupo, titular, *celda) ? " <b>CHOQUE</b>" : "") + ": " +
+                        leccion(grupo, *celda) + "</li>\n";
             html += "</ul>\n";
         }
         return html + "</div>";
@@ -352,9 +355,15 @@ std::string IdRejilla(ClaseRejilla clase, const std::string& codigo)
 
 CeldaSoluc CeldaActual(const Tabla& soluc)
 {
-    return {Texto(soluc, "PROF"),      Texto(soluc, "ASIG"), Texto(soluc, "TAREA"),
-            Texto(soluc, "CODGRUPO"),  Texto(soluc, "AULA"), Texto(soluc, "CCONCIERTO"),
-            Izquierda(Texto(soluc, "MARCO"), 1), soluc.entero("DIA"), soluc.entero("HORA")};
+    return {Texto(soluc, "PROF"),
+            Texto(soluc, "ASIG"),
+            Texto(soluc, "TAREA"),
+            Texto(soluc, "CODGRUPO"),
+            Texto(soluc, "AULA"),
+            Texto(soluc, "CCONCIERTO"),
+            Izquierda(Texto(soluc, "MARCO"), 1),
+            soluc.entero("DIA"),
+            soluc.entero("HORA")};
 }
 
 Solucion LeerSolucion(const fs::path& carpeta)
@@ -416,8 +425,8 @@ std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const
     for (const Choque& choque : choques) {
         const ClaseRejilla clase = ClaseDeChoque(choque.tipo);
         const std::string quien = clase == ClaseRejilla::Profesor ? nombres.nombreProfesor(AnsiAUtf8(choque.quien))
-                                  : clase == ClaseRejilla::Grupo  ? "Grupo " + AnsiAUtf8(QuitaBlancos(choque.quien))
-                                                                  : nombres.aula(AnsiAUtf8(choque.quien));
+                                  : clase == ClaseRejilla::Grupo ? "Grupo " + AnsiAUtf8(QuitaBlancos(choque.quien))
+                                                                 : nombres.aula(AnsiAUtf8(choque.quien));
         std::string texto =
             quien + ", " + nombres.tramoCorto(choque.dia, choque.hora, AnsiAUtf8(choque.marco)) + ": ";
         const auto& lista = enChoque[{choque.tipo, choque.quien, choque.dia, choque.hora, choque.marco}];
@@ -433,7 +442,8 @@ std::string PaginaHorarios(const fs::path& carpeta, const std::map<std::string, 
     return Pintor(carpeta, marcos).pagina();
 }
 
-void EscribirHorarios(const fs::path& carpeta, const fs::path& salida, const std::map<std::string, std::string>& marcos)
+void EscribirHorarios(const fs::path& carpeta, const fs::path& salida,
+                      const std::map<std::string, std::string>& marcos)
 {
     EscribirHtml(salida, PaginaHorarios(carpeta, marcos));
 }

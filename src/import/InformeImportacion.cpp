@@ -48,7 +48,8 @@ void AnotarNoEscritas(Informe& informe, const NombresCentro& nombres, const Solu
             informe.anotar(Incidencia::CeldaSinProfesor, Celda(nombres, celda),
                            Enlace(ClaseRejilla::Profesor, celda.prof));
         else if (celda.dia == 0)
-            informe.anotar(Incidencia::CeldaSinDia, Celda(nombres, celda), Enlace(ClaseRejilla::Profesor, celda.prof));
+            informe.anotar(Incidencia::CeldaSinDia, Celda(nombres, celda),
+                           Enlace(ClaseRejilla::Profesor, celda.prof));
     }
     for (std::size_t i = 1; i <= solucion.borradas; ++i)
         informe.anotar(Incidencia::CeldaBorrada, "registro borrado " + std::to_string(i) + " de " +
@@ -85,10 +86,10 @@ void AnotarHorasSinColocar(Informe& informe, const NombresCentro& nombres, const
         const auto& [profesor, asignatura, grupo] = clave;
         informe.anotar(Incidencia::HorasSinColocar,
                        nombres.profesor(profesor) + ": " + nombres.materia(asignatura) +
-                           (Blanco(grupo) ? "" : " " + QuitaBlancos(grupo)) + ", " + std::to_string(colocadas[clave]) +
-                           " de " + std::to_string(horas[clave]) + " horas colocadas; faltan " +
-                           std::to_string(faltan) + " (en Quintara: CPROF «" + profesor + "», CASIG «" + asignatura +
-                           "», CGRUP «" + grupo + "»)",
+                           (Blanco(grupo) ? "" : " " + QuitaBlancos(grupo)) + ", " +
+                           std::to_string(colocadas[clave]) + " de " + std::to_string(horas[clave]) +
+                           " horas colocadas; faltan " + std::to_string(faltan) + " (en Quintara: CPROF «" +
+                           profesor + "», CASIG «" + asignatura + "», CGRUP «" + grupo + "»)",
                        Enlace(ClaseRejilla::Profesor, Utf8AAnsi(profesor)));
     }
 }
@@ -170,8 +171,7 @@ void EscribirInformeImportacion(ContextoImportacion& ctx, const fs::path& ficher
     const fs::path horarios = ctx.carpeta / kHorarios;
     if (PublicarPagina(
             horarios, [&ctx](const fs::path& ruta) { EscribirHorarios(ctx.carpeta, ruta, ctx.nombresMarcos); },
-            publicacion,
-            "los horarios", resumen))
+            publicacion, "los horarios", resumen))
         resumen.horarios = horarios;
 
     const fs::path informe = ctx.carpeta / kInformeImportacion;

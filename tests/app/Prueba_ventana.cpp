@@ -227,7 +227,8 @@ void PruebaVentana::mensajeFinalConIncidencias_data()
     const QString frase = "3 choques de profesores y 2 clases con horas sin colocar: revise el informe.";
     QTest::newRow("con incidencias") << false << frase << frase + "\n\nGuardado en:\n/datos/centro.xml"
                                      << "Ver informe";
-    QTest::newRow("sin incidencias") << false << QString() << "Guardado en:\n/datos/centro.xml" << "OK";
+    QTest::newRow("sin incidencias") << false << QString() << "Guardado en:\n/datos/centro.xml"
+                                     << "OK";
     QTest::newRow("integrado, con incidencias") << true << frase << QString() << "OK";
 }
 
@@ -260,7 +261,9 @@ void PruebaVentana::mensajeFinalConIncidencias()
         rotulos.sort();
         botones = rotulos.join(", ");
         QPushButton* pordefecto = caja->defaultButton();
-        defecto = pordefecto == caja->button(QMessageBox::Ok) ? QString("OK") : pordefecto ? pordefecto->text() : "";
+        defecto = pordefecto == caja->button(QMessageBox::Ok) ? QString("OK")
+                  : pordefecto                                ? pordefecto->text()
+                                                              : "";
         caja->button(QMessageBox::Ok)->click();
     });
     interaccion.mensajeFinal("Proceso finalizado", "Guardado en:\n/datos/centro.xml");

@@ -58,7 +58,8 @@ TEST(InformeExportacion, CadaIncidenciaSeAnotaUnaVezDondeElPasoLaProduce)
          SeccionXml("DEPENDENCIAS", {RegistroXml({"A1", "Aula"}), RegistroXml({"solo"})}), ExportarAulas,
          "registro nº 2 de Aulas (sección DEPENDENCIAS): «solo»"},
         {"materia sin nombre", Incidencia::MateriaSinNombre, nada,
-         SeccionXml("MATERIAS", {RegistroXml({"O1", "M7", ""})}), ExportarMaterias, "registro nº 1 de Materias (sección MATERIAS): «O1», «M7», «»"},
+         SeccionXml("MATERIAS", {RegistroXml({"O1", "M7", ""})}), ExportarMaterias,
+         "registro nº 1 de Materias (sección MATERIAS): «O1», «M7», «»"},
         {"materia cuya oferta no tiene grupos", Incidencia::MateriaSinGrupo,
          [](const fs::path& c) {
              CrearTablaPrueba(c, "ASIGNOMT", CamposAsignomt(), {{"MAT", "", "Matemáticas", "", "F"}});
@@ -109,7 +110,8 @@ TEST(InformeExportacion, CargasDePlanificacionSinFilaSinProfesorOSinUnidad)
     const std::vector<CasoCarga> casos = {
         {"materia y oferta desconocidas, tarea de docencia", Planificacion("E1", "M9", "U1", "1"),
          Incidencia::CargaSinFila,
-         "ANA Ana Pérez (E1): Álgebra, 1º ESO, grupo ESO1A (PROFESOR_1, carga nº 1; en Séneca: materia «M9», oferta "
+         "ANA Ana Pérez (E1): Álgebra, 1º ESO, grupo ESO1A (PROFESOR_1, carga nº 1; en Séneca: materia «M9», "
+         "oferta "
          "«O1», unidad «U1», actividad «1»): esa materia no es de la oferta de ese curso en Séneca"},
         {"materia desconocida y tarea que no es actividad", Planificacion("E1", "M9", "U1", "77"),
          Incidencia::CargaSinFila, "ni esa materia es de la oferta de ese curso ni su actividad"},

@@ -166,7 +166,8 @@ TEST(InformeImportacion, CadaIncidenciaDiceQuienCuandoYQueConSuEnlaceAlHorario)
         EXPECT_THAT(html, HasSubstr("<a class=\"ver\" href=\"" + std::string(caso.enlace) + "\">"));
         // The grid the note links to is in the pictures.
         const std::string horarios = LeerFichero(e.carpeta / "horarios.html");
-        EXPECT_THAT(horarios, HasSubstr("id=\"" + std::string(caso.enlace).substr(std::strlen("horarios.html#")) + "\""));
+        EXPECT_THAT(horarios,
+                    HasSubstr("id=\"" + std::string(caso.enlace).substr(std::strlen("horarios.html#")) + "\""));
         // The summary at the top names the kind and links to its list.
         EXPECT_THAT(html, HasSubstr("<li><a href=\"#" + AnclaIncidencia(caso.tipo) + "\">" +
                                     EscaparHtml(CantidadIncidencias(caso.tipo, 1)) + "</a></li>"));
