@@ -277,8 +277,8 @@ private:
         }
         html += "</tr>\n";
         for (const Fila& fila : filas_) {
-            html += "<tr><th class=\"hora\">" + EscaparHtml(AnsiAUtf8(fila.desde + "–" + fila.hasta)) + "<br>" +
-                    EscaparHtml(AnsiAUtf8(fila.texto)) +
+            html += "<tr><th class=\"hora\">" + EscaparHtml(AnsiAUtf8(fila.desde) + "–" + AnsiAUtf8(fila.hasta)) +
+                    "<br>" + EscaparHtml(AnsiAUtf8(fila.texto)) +
                     (marcosDistintos_.size() > 1 ? " (" + EscaparHtml(AnsiAUtf8(fila.marcoXml)) + ")" : "") +
                     "</th>";
             for (long long dia : dias_) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,54 @@ TEST(InformeExportacion, LasTablasTerminadasDicenQuienNoTieneCorreoNiCargaYQueCu
     EXPECT_THAT(html, HasSubstr("<section id=\"i-curso-sin-grupos\">"));
     EXPECT_THAT(html, HasSubstr("<td>2025 (del 15/09/2025 al 22/06/2026)</td>"));
     EXPECT_THAT(html, HasSubstr("<tr><td>J1</td><td class=\"num\">0</td><td class=\"num\">1</td></tr>"));
+}
+
+TEST(Incidencias, CadaTipoTieneTituloConsejoAnclaYCuentaEnPalabras)
+{
+    std::set<std::string> anclas;
+    for (int i = static_cast<int>(Incidencia::RegistroIncompleto);
+         i <= static_cast<int>(Incidencia::UnidadNoEnSeneca); ++i) {
+        const auto tipo = static_cast<Incidencia>(i);
+        SCOPED_TRACE(TituloIncidencia(tipo));
+        EXPECT_STRNE(TituloIncidencia(tipo), "");
+        // One sentence telling what to do.
+        const std::string consejo = ConsejoIncidencia(tipo);
+        ASSERT_FALSE(consejo.empty());
+        EXPECT_EQ(consejo.back(), '.');
+        EXPECT_EQ(consejo.find(". "), std::string::npos);
+        EXPECT_TRUE(anclas.insert(AnclaIncidencia(tipo)).second);
+        const std::string una = CantidadIncidencias(tipo, 1), dos = CantidadIncidencias(tipo, 2);
+        EXPECT_EQ(una.rfind("1 ", 0), 0u);
+        EXPECT_EQ(dos.rfind("2 ", 0), 0u);
+        EXPECT_NE(una.substr(2), dos.substr(2));
+    }
+}
+
+TEST(Incidencias, ElResumenCuentaPorTiposEnUnaFrase)
+{
+    struct CasoResumen {
+        std::vector<Incidencia> notas;
+        std::vector<std::string> lineas;
+        std::string frase;
+    };
+    const std::vector<CasoResumen> casos = {
+        {{}, {}, ""},
+        {{Incidencia::ChoqueProfesor}, {"1 choque de profesor"}, "1 choque de profesor: revise el informe."},
+        {{Incidencia::HorasSinColocar, Incidencia::ChoqueProfesor, Incidencia::ChoqueProfesor,
+          Incidencia::HorasSinColocar, Incidencia::ChoqueProfesor},
+         {"2 clases con horas sin colocar", "3 choques de profesores"},
+         "2 clases con horas sin colocar y 3 choques de profesores: revise el informe."},
+        {{Incidencia::ChoqueAula, Incidencia::ChoqueGrupo, Incidencia::ChoqueProfesor},
+         {"1 choque de profesor", "1 choque de grupo", "1 choque de aula"},
+         "1 choque de profesor, 1 choque de grupo y 1 choque de aula: revise el informe."},
+    };
+    for (const CasoResumen& caso : casos) {
+        Informe informe;
+        for (Incidencia tipo : caso.notas)
+            informe.anotar(tipo, "nota");
+        EXPECT_EQ(informe.lineasResumen(), caso.lineas);
+        EXPECT_EQ(informe.frase(), caso.frase);
+    }
 }
 
 } // namespace

@@ -67,6 +67,7 @@ TEST(Horario, ElIndiceVaPorNombreYLasCeldasDicenAulaYActividadEnPalabras)
                   "lunes 08:30–09:25 (J1): HIS Historia 1A, Aula 1 y Guardia</a></li>"));
     EXPECT_LT(html.find("id=\"choques\""), html.find("class=\"indice\""));
     EXPECT_THAT(html, HasSubstr("<td class=\"choque\"><b>CHOQUE</b> (2 a la vez)<br>"));
+    EXPECT_THAT(html, HasSubstr("<th class=\"hora\">08:30–09:25<br>Primera (J1)</th>"));
     // Printed one grid a page on A4 landscape; the search box needs nothing from the network.
     EXPECT_THAT(html, HasSubstr("@page { size: A4 landscape;"));
     EXPECT_THAT(html, HasSubstr("<input type=\"search\" id=\"filtro\""));

@@ -200,6 +200,7 @@ TEST(InformeImportacion, OrigenNoAutorizadoYRegistroBorrado)
     ASSERT_EQ(e.importar(), FinTraspaso::Completado);
     const std::string html = LeerFichero(e.carpeta / "informe-importacion.html");
     EXPECT_EQ(Cuenta(html, Incidencia::CeldaNoAutorizada), 1u);
+    EXPECT_THAT(html, HasSubstr("<li>AAA Ana (101), lunes 08:30–09:25, J1: HIS Historia 1A, Aula 1 (en Quintara"));
     EXPECT_EQ(Cuenta(html, Incidencia::CeldaBorrada), 1u);
     EXPECT_EQ(e.sesion.informe.lineas.at(1), "Incidencias: 2");
 }
