@@ -436,7 +436,7 @@ void PaginaHtml::incidencias(const Informe& informe)
     for (const Informe::Nota& nota : informe.notas())
         porTipo[nota.tipo].push_back(&nota);
     for (const auto& [tipo, notas] : porTipo) {
-        html_ += "<section id=\"" + AnclaIncidencia(tipo) + "\">\n<h3 class=\"aviso\">" +
+        html_ += "<div id=\"" + AnclaIncidencia(tipo) + "\">\n<h3 class=\"aviso\">" +
                  EscaparHtml(TituloIncidencia(tipo)) + ": " + std::to_string(notas.size()) +
                  "</h3>\n<p class=\"consejo\">" + EscaparHtml(ConsejoIncidencia(tipo)) +
                  " <small class=\"tecnico\">(" + EscaparHtml(TablasIncidencia(tipo)) + ")</small></p>\n<ul>\n";
@@ -446,7 +446,7 @@ void PaginaHtml::incidencias(const Informe& informe)
                 html_ += " <a class=\"ver\" href=\"" + EscaparHtml(nota->enlace) + "\">ver en el horario</a>";
             html_ += "</li>\n";
         }
-        html_ += "</ul>\n</section>\n";
+        html_ += "</ul>\n</div>\n";
     }
 }
 

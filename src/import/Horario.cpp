@@ -340,7 +340,7 @@ std::string IdRejilla(ClaseRejilla clase, const std::string& codigo)
     std::string id = clase == ClaseRejilla::Profesor ? "p-" : clase == ClaseRejilla::Grupo ? "g-" : "a-";
     // Letters and digits as they are, any other byte as "_" and its two hex digits: an anchor that needs
     // no escaping in an address and tells "A B" from "A_B".
-    for (char c : QuitaBlancos(codigo)) {
+    for (char c : codigo) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) {
             id += c;

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -178,7 +179,9 @@ TEST(InformeExportacion, LasTablasTerminadasDicenQuienNoTieneCorreoNiCargaYQueCu
     const std::size_t resumenHtml = html.find("<li><a href=\"#i-curso-sin-grupos\">1 curso sin grupos</a></li>");
     ASSERT_NE(resumenHtml, std::string::npos);
     EXPECT_LT(resumenHtml, html.find("<table>"));
-    EXPECT_THAT(html, HasSubstr("<section id=\"i-curso-sin-grupos\">"));
+    EXPECT_THAT(html, HasSubstr("<div id=\"i-curso-sin-grupos\">"));
+    EXPECT_EQ(
+        std::system(("test -z \"$(xmllint --html --noout '" + resumen.informe.string() + "' 2>&1)\"").c_str()), 0);
     EXPECT_THAT(html, HasSubstr("<td>2025 (del 15/09/2025 al 22/06/2026)</td>"));
     EXPECT_THAT(html, HasSubstr("<tr><td>J1</td><td class=\"num\">0</td><td class=\"num\">1</td></tr>"));
 }

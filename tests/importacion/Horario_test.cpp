@@ -78,7 +78,8 @@ TEST(Horario, ElIndiceVaPorNombreYLasCeldasDicenAulaYActividadEnPalabras)
 TEST(Horario, LasRejillasTienenUnAnclaFijaPorCodigo)
 {
     EXPECT_EQ(IdRejilla(ClaseRejilla::Profesor, "MGL1"), "p-MGL1");
-    EXPECT_EQ(IdRejilla(ClaseRejilla::Grupo, "1\xBA A "), "g-1_BA_20A");
+    EXPECT_EQ(IdRejilla(ClaseRejilla::Grupo, "1\xBA A"), "g-1_BA_20A");
+    EXPECT_NE(IdRejilla(ClaseRejilla::Aula, " A1"), IdRejilla(ClaseRejilla::Aula, "A1"));
     EXPECT_EQ(IdRejilla(ClaseRejilla::Aula, "A_1"), "a-A_5F1");
 }
 

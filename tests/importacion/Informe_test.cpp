@@ -57,9 +57,11 @@ void BorrarPrimerRegistro(const fs::path& fichero)
     dbf.put('*');
 }
 
+// 0 when xmllint reads the page as HTML without a single complaint (it warns of unknown tags and still
+// ends well, so its output counts too).
 int XmllintHtml(const fs::path& fichero)
 {
-    return std::system(("xmllint --html --noout '" + fichero.string() + "'").c_str());
+    return std::system(("test -z \"$(xmllint --html --noout '" + fichero.string() + "' 2>&1)\"").c_str());
 }
 
 TEST(InformeImportacion, CadaIncidenciaDiceQuienCuandoYQueConSuEnlaceAlHorario)
@@ -172,6 +174,7 @@ TEST(InformeImportacion, CadaIncidenciaDiceQuienCuandoYQueConSuEnlaceAlHorario)
         EXPECT_THAT(html, HasSubstr("<li><a href=\"#" + AnclaIncidencia(caso.tipo) + "\">" +
                                     EscaparHtml(CantidadIncidencias(caso.tipo, 1)) + "</a></li>"));
         EXPECT_THAT(e.sesion.informe.lineas, ::testing::Contains("  " + CantidadIncidencias(caso.tipo, 1)));
+        EXPECT_EQ(XmllintHtml(e.carpeta / "informe-importacion.html"), 0);
     }
 }
 
