@@ -320,6 +320,10 @@ private:
     std::vector<Grupo> grupos_;
 };
 
+// A clash names this many of its cells; a timetable that piles many lessons on one slot would otherwise
+// give one endless line per clash.
+constexpr std::size_t kCeldasNombradas = 4;
+
 ClaseRejilla ClaseDeChoque(Incidencia tipo)
 {
     return tipo == Incidencia::ChoqueGrupo  ? ClaseRejilla::Grupo
@@ -430,8 +434,10 @@ std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const
         std::string texto =
             quien + ", " + nombres.tramoCorto(choque.dia, choque.hora, AnsiAUtf8(choque.marco)) + ": ";
         const auto& lista = enChoque[{choque.tipo, choque.quien, choque.dia, choque.hora, choque.marco}];
-        for (std::size_t i = 0; i < lista.size(); ++i)
+        const std::size_t nombradas = std::min(lista.size(), kCeldasNombradas);
+        for (std::size_t i = 0; i < nombradas; ++i)
             texto += (i == 0 ? "" : i + 1 == lista.size() ? " y " : "; ") + Leccion(nombres, *lista[i], clase);
+        if (lista.size() > nombradas) texto += " y " + std::to_string(lista.size() - nombradas) + " sesiones más";
         descritos.push_back({choque, clase, texto});
     }
     return descritos;

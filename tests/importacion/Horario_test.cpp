@@ -83,6 +83,14 @@ TEST(Horario, LasRejillasTienenUnAnclaFijaPorCodigo)
     EXPECT_EQ(IdRejilla(ClaseRejilla::Aula, "A_1"), "a-A_5F1");
 }
 
+TEST(Horario, UnChoqueDeMuchasSesionesNombraLasPrimerasYCuentaElResto)
+{
+    const std::vector<CeldaSoluc> celdas(6, CeldaSoluc{"AAA", "MAT", "", "", "", "", "0", 1, 1});
+    const std::vector<ChoqueDescrito> choques = DescribirChoques(NombresCentro(), celdas);
+    ASSERT_EQ(choques.size(), 1u);
+    EXPECT_EQ(choques[0].texto, "AAA, lunes, hora 1 del marco 0: MAT; MAT; MAT; MAT y 2 sesiones más");
+}
+
 TEST(NombresCentro, LosTramosYLosProfesoresEnPalabras)
 {
     EntornoImportacion e;
