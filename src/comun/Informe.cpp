@@ -425,7 +425,7 @@ void PaginaHtml::resumen(const Informe& informe)
     html_ += "</ul>\n</div>\n";
 }
 
-void PaginaHtml::incidencias(const Informe& informe)
+void PaginaHtml::incidencias(const Informe& informe, bool conEnlaces)
 {
     encabezado("Incidencias (" + std::to_string(informe.notas().size()) + ")", "incidencias");
     if (informe.notas().empty()) {
@@ -442,7 +442,7 @@ void PaginaHtml::incidencias(const Informe& informe)
                  " <small class=\"tecnico\">(" + EscaparHtml(TablasIncidencia(tipo)) + ")</small></p>\n<ul>\n";
         for (const Informe::Nota* nota : notas) {
             html_ += "<li>" + EscaparHtml(nota->detalle);
-            if (!nota->enlace.empty())
+            if (conEnlaces && !nota->enlace.empty())
                 html_ += " <a class=\"ver\" href=\"" + EscaparHtml(nota->enlace) + "\">ver en el horario</a>";
             html_ += "</li>\n";
         }

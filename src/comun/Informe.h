@@ -92,8 +92,8 @@ public:
     // "Sin incidencias", or the count of each kind linking to its list.
     void resumen(const Informe& informe);
     // Every incident grouped under its kind, with the count of each and what to do about it, or a line
-    // saying there is none.
-    void incidencias(const Informe& informe);
+    // saying there is none; conEnlaces: the notes link to where they can be seen.
+    void incidencias(const Informe& informe, bool conEnlaces = true);
     std::string terminar();
 
 private:

@@ -112,7 +112,8 @@ std::string Pagina(const ContextoImportacion& ctx, const fs::path& ficheroSeneca
     pagina.encabezado("Sesiones escritas por profesor");
     pagina.tabla({"Abreviatura", "Profesor", "Clave de empleado", "Sesiones regulares", "Sesiones no regulares"},
                  profesores);
-    pagina.incidencias(ctx.informe);
+    // Without the pictures there is nothing to link to.
+    pagina.incidencias(ctx.informe, !resumen.horarios.empty());
     return pagina.terminar();
 }
 
