@@ -56,11 +56,14 @@ void InteraccionQt::mensajeFinal(const std::string& texto, const std::string& de
     std::vector<std::pair<QString, fs::path>> ver;
     if (!sesion_.informe.informe.empty()) ver.emplace_back("Ver informe", sesion_.informe.informe);
     if (!sesion_.informe.horarios.empty()) ver.emplace_back("Ver horarios", sesion_.informe.horarios);
-    caja(texto, detalle, ver);
+    // A run with incidents says so first and offers its report as the button Enter presses.
+    const std::string& incidencias = sesion_.informe.incidencias;
+    if (incidencias.empty()) return caja(texto, detalle, ver);
+    caja(texto, incidencias + "\n\n" + detalle, ver, !sesion_.informe.informe.empty());
 }
 
 void InteraccionQt::caja(const std::string& texto, const std::string& detalle,
-                         const std::vector<std::pair<QString, fs::path>>& ver)
+                         const std::vector<std::pair<QString, fs::path>>& ver, bool verPorDefecto)
 {
     comprobarAbandono();
     emit mensajeAMostrar();
@@ -71,7 +74,10 @@ void InteraccionQt::caja(const std::string& texto, const std::string& detalle,
     botones.reserve(ver.size());
     for (const auto& [rotulo, fichero] : ver)
         botones.emplace_back(caja.addButton(rotulo, QMessageBox::ActionRole), fichero);
-    caja.setDefaultButton(QMessageBox::Ok);
+    if (verPorDefecto && !botones.empty())
+        caja.setDefaultButton(qobject_cast<QPushButton*>(botones.front().first));
+    else
+        caja.setDefaultButton(QMessageBox::Ok);
     caja.setEscapeButton(QMessageBox::Ok);
     ejecutarModal(caja);
     for (const auto& [boton, fichero] : botones)

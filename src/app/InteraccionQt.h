@@ -27,7 +27,8 @@ public:
 
     void mensaje(const std::string& texto, TipoMensaje tipo) override;
     // Outside integrated mode the box shows the detail as its secondary text and offers to open the
-    // run's transfer report and timetable pictures in the user's browser ("Ver informe", "Ver horarios").
+    // run's transfer report and timetable pictures in the user's browser ("Ver informe", "Ver horarios");
+    // when the run noted incidents, their counts by kind come first and "Ver informe" is the default.
     void mensajeFinal(const std::string& texto, const std::string& detalle) override;
     bool preguntar(const std::string& titulo, const std::string& texto) override;
     std::optional<std::filesystem::path> elegirFichero(DialogoFichero dialogo) override;
@@ -48,9 +49,9 @@ signals:
 private:
     void comprobarAbandono() const;
     QWidget* encima() const;
-    // ver: the buttons that open a file, beside OK.
+    // ver: the buttons that open a file, beside OK; verPorDefecto: the first of them is the default.
     void caja(const std::string& texto, const std::string& detalle,
-              const std::vector<std::pair<QString, std::filesystem::path>>& ver = {});
+              const std::vector<std::pair<QString, std::filesystem::path>>& ver = {}, bool verPorDefecto = false);
 
     QWidget* ventana_;
     const SesionTraspaso& sesion_;

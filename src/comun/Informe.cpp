@@ -30,70 +30,277 @@ ul { margin-top: 0.2em; }
 .rejilla td.choque { background: #fdd; border: 2px solid #c00; }
 .rejilla th.hora { width: 6.5em; }
 .codigo { font-weight: bold; }
+.resumen { border: 2px solid #888; padding: 0.3em 0.8em; margin: 0.8em 0; }
+.resumen ul { margin: 0.2em 0; }
+.consejo { margin: 0.2em 0; font-style: italic; }
+small.tecnico { color: #555; font-style: normal; }
 @media print { body { margin: 0; } a { color: inherit; text-decoration: none; } }
 )";
 
 } // namespace
 
-const char* TituloIncidencia(Incidencia tipo)
+namespace {
+
+// How the reports speak of each kind of incident.
+struct Redaccion {
+    const char* titulo;
+    const char* tablas;
+    const char* singular; // after "1 "
+    const char* plural;   // after a count other than 1
+    const char* ancla;
+    const char* consejo;
+};
+
+Redaccion RedaccionDe(Incidencia tipo)
 {
     switch (tipo) {
     case Incidencia::RegistroIncompleto:
-        return "Registros de Séneca con menos de dos datos (omitidos)";
+        return {"Datos incompletos en el fichero de Séneca (omitidos)",
+                "fichero de Séneca",
+                "dato incompleto de Séneca",
+                "datos incompletos de Séneca",
+                "registro-incompleto",
+                "Complete esos datos en Séneca, descargue de nuevo su fichero y repita la exportación."};
     case Incidencia::MateriaSinNombre:
-        return "Materias sin nombre ni código de referencia (omitidas)";
+        return {"Materias sin nombre (omitidas)",
+                "ASIGNOMT",
+                "materia sin nombre",
+                "materias sin nombre",
+                "materia-sin-nombre",
+                "Dé nombre a la materia en Séneca y repita la exportación."};
     case Incidencia::MateriaSinGrupo:
-        return "Materias cuya oferta no tiene ningún grupo (sin filas en ASIGT)";
+        return {"Materias de un curso sin grupos",
+                "ASIGT",
+                "materia de un curso sin grupos",
+                "materias de un curso sin grupos",
+                "materia-sin-grupo",
+                "Cree en Séneca los grupos del curso, si se imparte este año, y repita la exportación."};
     case Incidencia::ProfesorSinClave:
-        return "Profesores sin clave de empleado";
+        return {"Profesores sin clave de empleado",
+                "PROFT",
+                "profesor sin clave de empleado",
+                "profesores sin clave de empleado",
+                "profesor-sin-clave",
+                "Revise el profesor en Séneca: sin clave de empleado su horario no podrá volver a Séneca."};
     case Incidencia::GrupoSinNivel:
-        return "Grupos de un curso sin nivel (abreviatura con «NIV»)";
+        return {"Grupos de un curso sin nivel",
+                "GRUPOST",
+                "grupo de un curso sin nivel",
+                "grupos de un curso sin nivel",
+                "grupo-sin-nivel",
+                "Dé al curso su nivel y su número en el diálogo de niveles y cursos y repita la exportación."};
     case Incidencia::TramoSinMarco:
-        return "Tramos horarios sin Marco Horario (omitidos)";
+        return {"Tramos horarios sin Marco Horario (omitidos)",
+                "DIASHORAST",
+                "tramo sin Marco Horario",
+                "tramos sin Marco Horario",
+                "tramo-sin-marco",
+                "Asigne el tramo a su Marco Horario (jornada) en Séneca y repita la exportación."};
     case Incidencia::ProfesorNoEnProft:
-        return "Profesores de Planificación que no están en PROFT (cargas sin profesor)";
+        return {"Profesores de Planificación que no están en Séneca (cargas sin profesor)",
+                "PROFT",
+                "profesor de Planificación que no está en Séneca",
+                "profesores de Planificación que no están en Séneca",
+                "profesor-no-en-proft",
+                "Corrija la clave de empleado del profesor en la herramienta de planificación (o dé de alta al "
+                "profesor en Séneca) y repita la exportación."};
     case Incidencia::CargaSinFila:
-        return "Cargas de Planificación que no dan ninguna fila de ASIGT";
+        return {"Cargas de Planificación que no llegan a Quintara",
+                "ASIGNOMT2, ASIGT",
+                "carga que no llega a Quintara",
+                "cargas que no llegan a Quintara",
+                "carga-sin-fila",
+                "Corrija la carga en la herramienta de planificación (una materia de la oferta del curso, o una "
+                "actividad conocida) y repita la exportación."};
     case Incidencia::CargaSinUnidad:
-        return "Cargas cuya unidad no está en GRUPOST (fila sin grupo)";
+        return {"Cargas de un grupo desconocido (escritas sin grupo)",
+                "GRUPOST, ASIGT",
+                "carga de un grupo desconocido",
+                "cargas de un grupo desconocido",
+                "carga-sin-unidad",
+                "Corrija el grupo de la carga en la herramienta de planificación, o cree el grupo en Séneca, y "
+                "repita la exportación."};
     case Incidencia::ProfesorSinCorreo:
-        return "Profesores sin correo electrónico";
+        return {"Profesores sin correo electrónico",
+                "PROFT",
+                "profesor sin correo electrónico",
+                "profesores sin correo electrónico",
+                "profesor-sin-correo",
+                "Añada el correo del profesor en la herramienta de planificación si lo necesita; el horario se "
+                "calcula igual."};
     case Incidencia::ProfesorSinCarga:
-        return "Profesores sin ninguna carga";
+        return {"Profesores sin ninguna carga",
+                "PROFT, ASIGT",
+                "profesor sin ninguna carga",
+                "profesores sin ninguna carga",
+                "profesor-sin-carga",
+                "Dé sus cargas al profesor en la herramienta de planificación, o no haga nada si este curso no "
+                "tiene horario."};
     case Incidencia::CursoSinGrupos:
-        return "Cursos sin grupos";
+        return {"Cursos sin grupos",
+                "CURSOST, GRUPOST",
+                "curso sin grupos",
+                "cursos sin grupos",
+                "curso-sin-grupos",
+                "Cree en Séneca los grupos del curso si se imparte este año; si no, no hay nada que hacer."};
     case Incidencia::CeldaSinProfesor:
-        return "Celdas de SOLUC cuyo profesor no está en PROFT (no escritas)";
+        return {"Sesiones de un profesor que no está en la lista de profesores (no escritas)",
+                "SOLUC, PROFT",
+                "sesión de un profesor desconocido",
+                "sesiones de un profesor desconocido",
+                "celda-sin-profesor",
+                "Repita la exportación y vuelva a calcular el horario en Quintara: estas sesiones no se han "
+                "escrito."};
     case Incidencia::CeldaBorrada:
-        return "Registros borrados de SOLUC (no escritos)";
+        return {"Sesiones borradas en Quintara (no escritas)",
+                "SOLUC",
+                "sesión borrada",
+                "sesiones borradas",
+                "celda-borrada",
+                "Si no las borró a propósito, vuelva a calcular el horario en Quintara e importe de nuevo."};
     case Incidencia::CeldaSinDia:
-        return "Celdas de SOLUC sin día (DIA 0, no escritas)";
+        return {"Sesiones sin día (no escritas)",
+                "SOLUC",
+                "sesión sin día",
+                "sesiones sin día",
+                "celda-sin-dia",
+                "Coloque de nuevo la sesión en Quintara e importe otra vez: sin día no se ha escrito."};
     case Incidencia::CeldaSinTramo:
-        return "Celdas en un tramo que no está en DIASHORAST (X_TRAMO vacío, horas 0)";
+        return {"Sesiones en un tramo que no existe (escritas sin tramo)",
+                "SOLUC, DIASHORAST",
+                "sesión en un tramo que no existe",
+                "sesiones en un tramo que no existe",
+                "celda-sin-tramo",
+                "Coloque de nuevo la sesión en Quintara en un tramo de su Marco Horario e importe otra vez."};
     case Incidencia::CeldaSinUnidad:
-        return "Celdas cuyo grupo no está en GRUPOST (X_UNIDAD vacío)";
+        return {"Sesiones de un grupo que no está en la lista de grupos (escritas sin unidad)",
+                "SOLUC, GRUPOST",
+                "sesión de un grupo desconocido",
+                "sesiones de un grupo desconocido",
+                "celda-sin-unidad",
+                "Corrija el grupo de la sesión en Quintara, o repita la exportación si el grupo es nuevo, e "
+                "importe otra vez."};
     case Incidencia::CeldaSinMateria:
-        return "Celdas de docencia sin clave de materia (X_MATERIAOMG vacío)";
+        return {"Clases sin materia de Séneca (escritas sin materia)",
+                "SOLUC, ASIGNOMT2",
+                "clase sin materia",
+                "clases sin materia",
+                "celda-sin-materia",
+                "Dé a la clase en Quintara una materia de la oferta del curso del grupo e importe otra vez."};
     case Incidencia::CeldaSinAula:
-        return "Celdas de docencia sin aula (X_DEPENDENCIA vacío)";
+        return {"Clases sin aula", "SOLUC",          "clase sin aula",
+                "clases sin aula", "celda-sin-aula", "Asigne un aula a la clase en Quintara e importe otra vez."};
     case Incidencia::CeldaNoAutorizada:
-        return "Celdas con un origen no autorizado (X_ORIHORACTETP « »)";
+        return {"Sesiones con un origen de horas no autorizado",
+                "SOLUC, AUTORIZA_C",
+                "sesión con un origen de horas no autorizado",
+                "sesiones con un origen de horas no autorizado",
+                "celda-no-autorizada",
+                "Revise en Séneca las autorizaciones de ese origen de horas para el curso, o cambie el origen de "
+                "la carga en la herramienta de planificación."};
     case Incidencia::CeldaSinGrupo:
-        return "Celdas de docencia sin grupo";
+        return {"Clases sin grupo", "SOLUC",
+                "clase sin grupo",  "clases sin grupo",
+                "celda-sin-grupo",  "Asigne su grupo a la clase en Quintara e importe otra vez."};
     case Incidencia::HorasSinColocar:
-        return "Asignaciones de ASIGT con horas sin colocar en SOLUC";
+        return {"Clases con horas sin colocar",
+                "ASIGT, SOLUC",
+                "clase con horas sin colocar",
+                "clases con horas sin colocar",
+                "horas-sin-colocar",
+                "Coloque en Quintara las horas que faltan e importe otra vez."};
     case Incidencia::ChoqueProfesor:
-        return "Choques: un profesor en dos celdas a la vez";
+        return {"Choques: un profesor en dos sitios a la vez",
+                "SOLUC",
+                "choque de profesor",
+                "choques de profesores",
+                "choque-profesor",
+                "Mueva en Quintara una de las sesiones que coinciden e importe otra vez."};
     case Incidencia::ChoqueGrupo:
-        return "Choques: un grupo en dos celdas a la vez";
+        return {"Choques: un grupo con dos clases a la vez",
+                "SOLUC",
+                "choque de grupo",
+                "choques de grupos",
+                "choque-grupo",
+                "Mueva en Quintara una de las clases que coinciden e importe otra vez."};
     case Incidencia::ChoqueAula:
-        return "Choques: un aula en dos celdas a la vez";
+        return {"Choques: un aula ocupada dos veces a la vez",
+                "SOLUC",
+                "choque de aula",
+                "choques de aulas",
+                "choque-aula",
+                "Cambie en Quintara el aula o el tramo de una de las sesiones que coinciden e importe otra vez."};
     case Incidencia::ProfesorNoEnSeneca:
-        return "Profesores de PROFT que no están entre los empleados del fichero de Séneca";
+        return {"Profesores que no están en el fichero de Séneca",
+                "PROFT",
+                "profesor que no está en Séneca",
+                "profesores que no están en Séneca",
+                "profesor-no-en-seneca",
+                "Compruebe que eligió el fichero de Séneca con el que exportó; si el profesor ya no está en el "
+                "centro, quite sus sesiones en Quintara."};
     case Incidencia::UnidadNoEnSeneca:
-        return "Unidades de GRUPOST que no están entre las unidades del fichero de Séneca";
+        return {"Grupos que no están en el fichero de Séneca",
+                "GRUPOST",
+                "grupo que no está en Séneca",
+                "grupos que no están en Séneca",
+                "unidad-no-en-seneca",
+                "Compruebe que eligió el fichero de Séneca con el que exportó; si el grupo ya no existe, quite "
+                "sus clases en Quintara."};
     }
-    return "";
+    return {"", "", "", "", "", ""};
+}
+
+} // namespace
+
+const char* TituloIncidencia(Incidencia tipo)
+{
+    return RedaccionDe(tipo).titulo;
+}
+
+const char* TablasIncidencia(Incidencia tipo)
+{
+    return RedaccionDe(tipo).tablas;
+}
+
+const char* ConsejoIncidencia(Incidencia tipo)
+{
+    return RedaccionDe(tipo).consejo;
+}
+
+std::string CantidadIncidencias(Incidencia tipo, std::size_t cuantas)
+{
+    const Redaccion redaccion = RedaccionDe(tipo);
+    return std::to_string(cuantas) + " " + (cuantas == 1 ? redaccion.singular : redaccion.plural);
+}
+
+std::string AnclaIncidencia(Incidencia tipo)
+{
+    return std::string("i-") + RedaccionDe(tipo).ancla;
+}
+
+std::vector<std::pair<Incidencia, std::size_t>> Informe::porTipo() const
+{
+    std::map<Incidencia, std::size_t> cuentas;
+    for (const Nota& nota : notas_)
+        ++cuentas[nota.tipo];
+    return {cuentas.begin(), cuentas.end()};
+}
+
+std::vector<std::string> Informe::lineasResumen() const
+{
+    std::vector<std::string> lineas;
+    for (const auto& [tipo, cuantas] : porTipo())
+        lineas.push_back(CantidadIncidencias(tipo, cuantas));
+    return lineas;
+}
+
+std::string Informe::frase() const
+{
+    const std::vector<std::string> partes = lineasResumen();
+    std::string frase;
+    for (std::size_t i = 0; i < partes.size(); ++i)
+        frase += (i == 0 ? "" : i + 1 == partes.size() ? " y " : ", ") + partes[i];
+    return frase.empty() ? frase : frase + ": revise el informe.";
 }
 
 std::size_t Informe::cuenta(Incidencia tipo) const
@@ -161,11 +368,11 @@ std::string EscaparHtml(std::string_view texto)
     return escapado;
 }
 
-PaginaHtml::PaginaHtml(std::string_view titulo)
+PaginaHtml::PaginaHtml(std::string_view titulo, std::string_view estilo)
 {
     html_ = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-            EscaparHtml(titulo) + "</title>\n<style>" + kEstilo + "</style>\n</head>\n<body>\n<h1>" +
-            EscaparHtml(titulo) + "</h1>\n";
+            EscaparHtml(titulo) + "</title>\n<style>" + kEstilo + std::string(estilo) +
+            "</style>\n</head>\n<body>\n<h1>" + EscaparHtml(titulo) + "</h1>\n";
 }
 
 void PaginaHtml::encabezado(std::string_view texto, std::string_view id)
@@ -204,22 +411,42 @@ void PaginaHtml::tabla(const std::vector<std::string>& columnas,
     html_ += "</table>\n";
 }
 
-void PaginaHtml::incidencias(const Informe& informe)
+void PaginaHtml::resumen(const Informe& informe)
+{
+    if (informe.notas().empty()) {
+        html_ += "<p class=\"resumen\"><b>Sin incidencias</b></p>\n";
+        return;
+    }
+    html_ +=
+        "<div class=\"resumen\"><p><b>Incidencias: " + std::to_string(informe.notas().size()) + "</b></p>\n<ul>\n";
+    for (const auto& [tipo, cuantas] : informe.porTipo())
+        html_ += "<li><a href=\"#" + AnclaIncidencia(tipo) + "\">" +
+                 EscaparHtml(CantidadIncidencias(tipo, cuantas)) + "</a></li>\n";
+    html_ += "</ul>\n</div>\n";
+}
+
+void PaginaHtml::incidencias(const Informe& informe, bool conEnlaces)
 {
     encabezado("Incidencias (" + std::to_string(informe.notas().size()) + ")", "incidencias");
     if (informe.notas().empty()) {
         parrafo("Ninguna: todo lo leído se ha escrito.");
         return;
     }
-    std::map<Incidencia, std::vector<const std::string*>> porTipo;
+    std::map<Incidencia, std::vector<const Informe::Nota*>> porTipo;
     for (const Informe::Nota& nota : informe.notas())
-        porTipo[nota.tipo].push_back(&nota.detalle);
-    for (const auto& [tipo, detalles] : porTipo) {
-        html_ += "<h3 class=\"aviso\">" + EscaparHtml(TituloIncidencia(tipo)) + ": " +
-                 std::to_string(detalles.size()) + "</h3>\n<ul>\n";
-        for (const std::string* detalle : detalles)
-            html_ += "<li>" + EscaparHtml(*detalle) + "</li>\n";
-        html_ += "</ul>\n";
+        porTipo[nota.tipo].push_back(&nota);
+    for (const auto& [tipo, notas] : porTipo) {
+        html_ += "<div id=\"" + AnclaIncidencia(tipo) + "\">\n<h3 class=\"aviso\">" +
+                 EscaparHtml(TituloIncidencia(tipo)) + ": " + std::to_string(notas.size()) +
+                 "</h3>\n<p class=\"consejo\">" + EscaparHtml(ConsejoIncidencia(tipo)) +
+                 " <small class=\"tecnico\">(" + EscaparHtml(TablasIncidencia(tipo)) + ")</small></p>\n<ul>\n";
+        for (const Informe::Nota* nota : notas) {
+            html_ += "<li>" + EscaparHtml(nota->detalle);
+            if (conEnlaces && !nota->enlace.empty())
+                html_ += " <a class=\"ver\" href=\"" + EscaparHtml(nota->enlace) + "\">ver en el horario</a>";
+            html_ += "</li>\n";
+        }
+        html_ += "</ul>\n</div>\n";
     }
 }
 

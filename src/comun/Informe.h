@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What a run dropped, filled with an empty value or found doubtful. The run notes each one where it
@@ -40,20 +41,39 @@ enum class Incidencia {
     UnidadNoEnSeneca    // a unit of GRUPOST whose key the Séneca file does not hold
 };
 
-// The heading of a kind of incident in the report (UTF-8).
+// The heading of a kind of incident in the report (UTF-8), in the school's words.
 const char* TituloIncidencia(Incidencia tipo);
+// The working tables an incident of the kind concerns, for the technician ("PROFT, ASIGT").
+const char* TablasIncidencia(Incidencia tipo);
+// One sentence telling the head of studies what to do about an incident of the kind.
+const char* ConsejoIncidencia(Incidencia tipo);
+// A count of incidents of the kind in words: "1 choque de profesor", "3 choques de profesores".
+std::string CantidadIncidencias(Incidencia tipo, std::size_t cuantas);
+// The anchor of the kind's list in a report ("i-choque-profesor").
+std::string AnclaIncidencia(Incidencia tipo);
 
 // The incidents of one run, in the order they were noted.
 class Informe {
 public:
     struct Nota {
         Incidencia tipo;
-        std::string detalle; // UTF-8: the record, its keys and what was done
+        std::string detalle;  // UTF-8: who or what, in the school's words, with the keys in brackets
+        std::string enlace{}; // where the note's subject can be seen ("horarios.html#p-MGL"), or empty
     };
 
-    void anotar(Incidencia tipo, std::string detalle) { notas_.push_back({tipo, std::move(detalle)}); }
+    void anotar(Incidencia tipo, std::string detalle, std::string enlace = {})
+    {
+        notas_.push_back({tipo, std::move(detalle), std::move(enlace)});
+    }
     std::size_t cuenta(Incidencia tipo) const;
     const std::vector<Nota>& notas() const { return notas_; }
+    // The count of each kind noted, in the order of the kinds.
+    std::vector<std::pair<Incidencia, std::size_t>> porTipo() const;
+    // One line per kind noted: "3 choques de profesores".
+    std::vector<std::string> lineasResumen() const;
+    // The counts in one sentence for the final message: "3 choques de profesores y 2 clases con horas sin
+    // colocar: revise el informe."; empty when there is none.
+    std::string frase() const;
 
 private:
     std::vector<Nota> notas_;
@@ -62,14 +82,18 @@ private:
 // A self-contained, printable HTML page (UTF-8, styles inline, no external file), built in order.
 class PaginaHtml {
 public:
-    explicit PaginaHtml(std::string_view titulo);
+    // estilo: rules of the page's own, after the common ones.
+    explicit PaginaHtml(std::string_view titulo, std::string_view estilo = {});
     void encabezado(std::string_view texto, std::string_view id = {});
     void parrafo(std::string_view texto);
     // A paragraph given as markup; the caller escapes what it puts in.
     void marcado(std::string_view html);
     void tabla(const std::vector<std::string>& columnas, const std::vector<std::vector<std::string>>& filas);
-    // Every incident grouped under its kind, with the count of each, or a line saying there is none.
-    void incidencias(const Informe& informe);
+    // "Sin incidencias", or the count of each kind linking to its list.
+    void resumen(const Informe& informe);
+    // Every incident grouped under its kind, with the count of each and what to do about it, or a line
+    // saying there is none; conEnlaces: the notes link to where they can be seen.
+    void incidencias(const Informe& informe, bool conEnlaces = true);
     std::string terminar();
 
 private:

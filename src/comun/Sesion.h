@@ -8,6 +8,7 @@ struct ResumenInforme {
     std::filesystem::path informe;   // the transfer report; empty when it could not be written
     std::filesystem::path horarios;  // the timetable pictures (import only); empty otherwise
     std::vector<std::string> lineas; // short summary, one line each, UTF-8
+    std::string incidencias;         // the incidents counted by kind in one sentence; empty when none
 };
 
 // The state one program shares between its runs (the main window owns it).

@@ -11,6 +11,14 @@
 
 namespace {
 
+// "el curso 1º de ESO" for the report; the offer key when CURSOST does not name it.
+std::string CursoEnPalabras(const ContextoExportacion& ctx, const std::string& oferta)
+{
+    for (const auto& curso : LeerFilas(ctx.carpeta, "CURSOST", {"CLAVE", "ESTUD"}))
+        if (curso[0] == AnsiAUtf8(oferta) && !QuitaBlancos(curso[1]).empty()) return "el curso " + curso[1];
+    return "la oferta «" + AnsiAUtf8(oferta) + "»";
+}
+
 // Every lesson starts with the default week of 240 minutes: whole hours, one one-hour lesson each.
 constexpr int kMinutosSemana = 240;
 constexpr int kHorasSemana = (kMinutosSemana + 59) / 60;
@@ -61,7 +69,9 @@ void ExportarAsignaciones(ContextoExportacion& ctx)
         if (codigo == codigos.end()) continue;
         const auto deLaOferta = gruposPorOferta.find(materia.oferta);
         if (deLaOferta == gruposPorOferta.end()) {
-            ctx.informe.anotar(Incidencia::MateriaSinGrupo, registro.descripcion());
+            ctx.informe.anotar(Incidencia::MateriaSinGrupo, AnsiAUtf8(materia.nombre) + " de " +
+                                                                CursoEnPalabras(ctx, materia.oferta) + " (" +
+                                                                registro.descripcion() + ")");
             continue;
         }
 

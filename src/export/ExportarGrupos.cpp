@@ -11,7 +11,7 @@
 namespace {
 
 // A UNIDADES record: a unit (group) and the course it belongs to; the second value is not read.
-enum DatoUnidad : std::size_t { kClaveUnidad = 1, kCursoDeLaUnidad = 3 };
+enum DatoUnidad : std::size_t { kClaveUnidad = 1, kNombreUnidad = 2, kCursoDeLaUnidad = 3 };
 
 // The base itself when free; otherwise the base with its last letter moved on from A until free.
 std::string AbreviaturaLibre(const std::string& base, const AbreviaturasEnUso& lista)
@@ -52,8 +52,9 @@ void ExportarGrupos(ContextoExportacion& ctx)
 
         if (nivel.empty())
             ctx.informe.anotar(Incidencia::GrupoSinNivel,
-                               registro.descripcion() + ": curso «" + AnsiAUtf8(claveCurso) +
-                                   "» sin nivel en CURSOST, abreviatura «" + AnsiAUtf8(abrev) + "»");
+                               "grupo «" + AnsiAUtf8(registro.valor(kNombreUnidad)) + "» del curso «" +
+                                   AnsiAUtf8(claveCurso) + "», que no tiene nivel: abreviatura " +
+                                   AnsiAUtf8(abrev) + " (" + registro.descripcion() + ")");
         grupos.agregar();
         grupos.fijar("ABREV", abrev);
         grupos.fijar("NIVEL", nivel.empty() ? "NIV" : nivel);

@@ -1,4 +1,5 @@
 #include "comun/Error.h"
+#include "comun/NombresCentro.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
 #include "text/Texto.h"
@@ -14,11 +15,12 @@ namespace {
 constexpr const char* kTareaLectiva = "1";
 
 // A teacher's own values, in the teacher's section group.
-enum DatoProfesor : std::size_t { kEmpleado = 1, kCorreo = 4 };
+enum DatoProfesor : std::size_t { kEmpleado = 1, kNombreProfesor = 2, kCorreo = 4 };
 // A teaching load, read as written (not stripped); the values between are not read.
 enum DatoCarga : std::size_t {
     kMateria = 2,
     kOferta = 3,
+    kNombreMateria = 4,
     kUnidad = 5,
     kNivel = 6,
     kSesiones = 8,
@@ -44,6 +46,7 @@ struct Origen {
 struct Carga {
     Origen origen;
     std::string materia, oferta, unidad, nivel, sesiones, origenHora, tarea;
+    std::string nombreMateria; // the planning file's own name of the subject
     // The values a row takes from the load, filled by ComprobarValores.
     std::string horas, nivelEntero, sesionesFila;
     std::string donde; // for the transfer report (UTF-8)
@@ -59,14 +62,37 @@ Carga LeerCarga(const NodoXml& registro, const Origen& origen)
                 registro.valorSinQuitar(kSesiones),
                 registro.valorSinQuitar(kOrigen),
                 registro.valorSinQuitar(kTarea),
+                registro.valorSinQuitar(kNombreMateria),
                 {},
                 {},
                 {},
                 {}};
-    carga.donde = origen.seccion + ", carga nº " + std::to_string(origen.numRegistro) + " (materia «" +
-                  AnsiAUtf8(carga.materia) + "», oferta «" + AnsiAUtf8(carga.oferta) + "», unidad «" +
-                  AnsiAUtf8(carga.unidad) + "», tarea «" + AnsiAUtf8(carga.tarea) + "»)";
     return carga;
+}
+
+// A load as the school knows it: its teacher, subject or activity, course and group, then where it is in
+// the planning file and its Séneca keys (UTF-8).
+std::string DescribirCarga(const NombresCentro& nombres, const Carga& carga, const std::string& profesor)
+{
+    const std::string materia = AnsiAUtf8(carga.materia), oferta = AnsiAUtf8(carga.oferta),
+                      unidad = AnsiAUtf8(carga.unidad), tarea = AnsiAUtf8(carga.tarea);
+    const bool esActividad =
+        QuitaBlancos(materia).empty() && !QuitaBlancos(tarea).empty() && tarea != kTareaLectiva;
+    std::string texto = profesor + ": ";
+    if (esActividad) {
+        const std::string actividad = nombres.materia("#" + tarea);
+        texto += actividad == "#" + tarea ? "actividad «" + tarea + "»" : actividad;
+    } else {
+        texto += nombres.materiaSeneca(materia, oferta, AnsiAUtf8(carga.nombreMateria));
+    }
+    if (!nombres.curso(oferta).empty()) texto += ", " + nombres.curso(oferta);
+    if (!QuitaBlancos(unidad).empty()) {
+        const std::string grupo = nombres.grupoDeUnidad(unidad);
+        texto += grupo.empty() ? ", un grupo desconocido" : ", grupo " + grupo;
+    }
+    return texto + " (" + carga.origen.seccion + ", carga nº " + std::to_string(carga.origen.numRegistro) +
+           "; en Séneca: materia «" + materia + "», oferta «" + oferta + "», unidad «" + unidad +
+           "», actividad «" + tarea + "»)";
 }
 
 // Converts the values a row takes from the load. Called only for a load that gives a row, before the row
@@ -105,7 +131,7 @@ void FijarCarga(Tabla& asignaciones, const Carga& carga, const std::string& prof
 class Planificacion {
 public:
     explicit Planificacion(ContextoExportacion& ctx)
-        : ctx_(ctx), profesores_(Tabla::abrir(ctx.carpeta, "PROFT")),
+        : ctx_(ctx), nombres_(ctx.carpeta), profesores_(Tabla::abrir(ctx.carpeta, "PROFT")),
           asignaciones_(Tabla::abrir(ctx.carpeta, "ASIGT")), materias_(Tabla::abrir(ctx.carpeta, "ASIGNOMT2")),
           asignaturas_(Tabla::abrir(ctx.carpeta, "ASIGNOMT")), grupos_(Tabla::abrir(ctx.carpeta, "GRUPOST"))
     {
@@ -122,16 +148,20 @@ public:
             profesores_.editar();
             profesores_.fijar("EMAIL", seccion.valor(kCorreo));
             profesores_.grabar();
-        } else {
-            ctx_.informe.anotar(Incidencia::ProfesorNoEnProft, "PROFESOR_" + std::to_string(numero) +
-                                                                   ", X_EMPLEADO «" + AnsiAUtf8(empleado) + "»");
         }
+        const std::string quien =
+            nombres_.profesorEmpleado(AnsiAUtf8(empleado), AnsiAUtf8(seccion.valor(kNombreProfesor)));
+        if (abrev.empty())
+            ctx_.informe.anotar(Incidencia::ProfesorNoEnProft, quien + " (PROFESOR_" + std::to_string(numero) +
+                                                                   ", X_EMPLEADO «" + AnsiAUtf8(empleado) + "»)");
 
         Origen origen{ctx_.docPlanificacion, "PROFESOR_" + std::to_string(numero), 0};
         for (const NodoXml& registro : ctx_.docPlanificacion.registros(origen.seccion)) {
             ++origen.numRegistro;
             if (registro.numDatos() == 0) continue;
-            carga(LeerCarga(registro, origen), abrev);
+            Carga leida = LeerCarga(registro, origen);
+            leida.donde = DescribirCarga(nombres_, leida, quien);
+            carga(std::move(leida), abrev);
         }
     }
 
@@ -171,9 +201,9 @@ private:
         } else {
             ctx_.informe.anotar(Incidencia::CargaSinFila,
                                 carga.donde + (carga.tarea.empty() || carga.tarea == kTareaLectiva
-                                                   ? ": su materia con su oferta no está en ASIGNOMT2"
-                                                   : ": ni su materia con su oferta está en ASIGNOMT2 ni su tarea "
-                                                     "es una actividad de ASIGNOMT"));
+                                                   ? ": esa materia no es de la oferta de ese curso en Séneca"
+                                                   : ": ni esa materia es de la oferta de ese curso ni su "
+                                                     "actividad es una de las de Séneca"));
         }
     }
 
@@ -205,6 +235,7 @@ private:
     }
 
     ContextoExportacion& ctx_;
+    NombresCentro nombres_; // read before the step holds the tables, for the report's words
     Tabla profesores_, asignaciones_, materias_, asignaturas_, grupos_;
 };
 

@@ -41,8 +41,10 @@ void ExportarProfesores(ContextoExportacion& ctx)
         abreviaturas.anotar(abreviatura);
 
         if (registro.valor(kEmpleado).empty())
-            ctx.informe.anotar(Incidencia::ProfesorSinClave,
-                               registro.descripcion() + ": abreviatura «" + AnsiAUtf8(abreviatura) + "»");
+            ctx.informe.anotar(
+                Incidencia::ProfesorSinClave,
+                AnsiAUtf8(abreviatura + " " + QuitaBlancos(nombre + " " + apellido1 + " " + apellido2)) + " (" +
+                    registro.descripcion() + ")");
         proft.agregar();
         proft.fijar("ABREV", abreviatura);
         proft.fijar("NOMBRE", nombre + " " + apellido1 + " " + apellido2);

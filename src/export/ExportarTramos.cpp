@@ -75,7 +75,8 @@ std::vector<Tramo> LeerTramos(const DocumentoXml& doc, const MarcosElegidos& mar
     for (const RegistroSeneca& registro : RegistrosDeSeccion(doc, "TRAMOS_HORARIOS")) {
         const std::string marco = CodigoMarco(registro.valor(kMarcoDelTramo));
         if (marco.empty()) {
-            informe.anotar(Incidencia::TramoSinMarco, registro.descripcion());
+            informe.anotar(Incidencia::TramoSinMarco, "tramo «" + AnsiAUtf8(registro.valor(kNombreTramo)) + "» (" +
+                                                          registro.descripcion() + ")");
             continue;
         }
         const bool primero = marco == marcos.primero;

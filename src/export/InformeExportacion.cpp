@@ -3,6 +3,7 @@
 #include "comun/Error.h"
 #include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
+#include "comun/NombresCentro.h"
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
@@ -10,6 +11,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -21,25 +24,43 @@ bool Blanco(const std::string& texto)
     return QuitaBlancos(texto).empty();
 }
 
-std::string Profesor(const std::vector<std::string>& fila)
+// What a table holds, in the school's words, with its name for the technician.
+std::string TablaEnPalabras(const char* tabla)
 {
-    return "«" + fila[0] + "» " + QuitaBlancos(fila[1]) + " (X_EMPLEADO «" + fila[2] + "»)";
+    static const std::pair<std::string_view, const char*> nombres[] = {{"PERIODOS", "Año académico"},
+                                                                       {"CURSOST", "Cursos"},
+                                                                       {"CURSOST2", "Niveles y cursos"},
+                                                                       {"ASIGNOMT", "Materias y actividades"},
+                                                                       {"ASIGNOMT2", "Materias por oferta"},
+                                                                       {"PROFT", "Profesores"},
+                                                                       {"AULAT", "Aulas"},
+                                                                       {"GRUPOST", "Grupos"},
+                                                                       {"ASIGT", "Clases y cargas"},
+                                                                       {"DIASHORAST", "Tramos horarios"},
+                                                                       {"ORIGENES_C", "Orígenes de horas"},
+                                                                       {"NIVELES_C", "Niveles"},
+                                                                       {"CUR_NIV_C", "Cursos y niveles"},
+                                                                       {"AUTORIZA_C", "Autorizaciones"}};
+    for (const auto& [nombre, palabras] : nombres)
+        if (nombre == tabla) return std::string(palabras) + " (" + tabla + ")";
+    return tabla;
 }
 
 // What only the finished tables can tell: who got no e-mail or no load, and which course has no group.
 void AnotarResultado(ContextoExportacion& ctx, const std::vector<std::vector<std::string>>& cursos)
 {
+    const NombresCentro nombres(ctx.carpeta);
     std::set<std::string> conCarga;
     for (const auto& fila : LeerFilas(ctx.carpeta, "ASIGT", {"CPROF"}))
         conCarga.insert(fila[0]);
-    for (const auto& fila : LeerFilas(ctx.carpeta, "PROFT", {"ABREV", "NOMBRE", "X_EMPLEADO", "EMAIL"})) {
-        if (Blanco(fila[3])) ctx.informe.anotar(Incidencia::ProfesorSinCorreo, Profesor(fila));
-        if (!conCarga.count(fila[0])) ctx.informe.anotar(Incidencia::ProfesorSinCarga, Profesor(fila));
+    for (const auto& fila : LeerFilas(ctx.carpeta, "PROFT", {"ABREV", "EMAIL"})) {
+        if (Blanco(fila[1])) ctx.informe.anotar(Incidencia::ProfesorSinCorreo, nombres.profesor(fila[0]));
+        if (!conCarga.count(fila[0])) ctx.informe.anotar(Incidencia::ProfesorSinCarga, nombres.profesor(fila[0]));
     }
     for (const auto& curso : cursos)
         if (curso[4] == "0")
-            ctx.informe.anotar(Incidencia::CursoSinGrupos, "curso «" + curso[0] + "» " + curso[1] +
-                                                               ": ninguna unidad de UNIDADES es de este curso");
+            ctx.informe.anotar(Incidencia::CursoSinGrupos, QuitaBlancos(curso[1]) + " (curso «" + curso[0] +
+                                                               "»): Séneca no tiene ningún grupo de este curso");
 }
 
 std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector<std::string>>& cursos)
@@ -47,6 +68,7 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
     PaginaHtml pagina("Informe de la exportación hacia Quintara");
     pagina.parrafo("Exportación terminada el " + FechaHoraActual() +
                    ". Carpeta de trabajo: " + RutaTexto(ctx.carpetaTrabajo));
+    pagina.resumen(ctx.informe);
 
     pagina.encabezado("Ficheros");
     std::vector<std::vector<std::string>> ficheros = {
@@ -56,15 +78,15 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
         ficheros.push_back({"Año académico", periodo[0] + " (del " + periodo[1] + " al " + periodo[2] + ")"});
     pagina.tabla({"Fichero", "Contenido"}, ficheros);
 
-    pagina.encabezado("Tablas escritas");
+    pagina.encabezado("Datos escritos para Quintara");
     std::vector<std::vector<std::string>> tablas;
     for (const char* tabla : kTablasExportadas)
         if (Tabla::existe(ctx.carpeta, tabla))
-            tablas.push_back({tabla, std::to_string(NumFilasTabla(ctx.carpeta, tabla))});
-    pagina.tabla({"Tabla", "Filas"}, tablas);
+            tablas.push_back({TablaEnPalabras(tabla), std::to_string(NumFilasTabla(ctx.carpeta, tabla))});
+    pagina.tabla({"Datos (tabla)", "Filas"}, tablas);
 
-    pagina.encabezado("Cursos, con su nivel y curso");
-    pagina.tabla({"CÓD.SÉNECA", "ESTUDIOS", "NIVEL", "CURSO", "Grupos"}, cursos);
+    pagina.encabezado("Cursos, con su nivel y número de curso");
+    pagina.tabla({"Clave en Séneca", "Curso", "Nivel", "Número de curso", "Grupos"}, cursos);
 
     pagina.encabezado("Marcos Horarios elegidos");
     std::map<std::pair<std::string, std::string>, int> marcos;
@@ -74,7 +96,7 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
     filasMarcos.reserve(marcos.size());
     for (const auto& [marco, tramos] : marcos)
         filasMarcos.push_back({marco.first, marco.second, std::to_string(tramos)});
-    pagina.tabla({"Marco Horario", "MARCO", "Tramos por día"}, filasMarcos);
+    pagina.tabla({"Marco Horario", "Número en Quintara", "Tramos por día"}, filasMarcos);
 
     pagina.incidencias(ctx.informe);
     return pagina.terminar();
@@ -104,6 +126,9 @@ void EscribirInformeExportacion(ContextoExportacion& ctx)
         EscribirHtml(ctx.carpeta / kInformeExportacion, Pagina(ctx, cursos));
         resumen.lineas = {"Filas escritas: " + filas,
                           "Incidencias: " + std::to_string(ctx.informe.notas().size())};
+        for (const std::string& linea : ctx.informe.lineasResumen())
+            resumen.lineas.push_back("  " + linea);
+        resumen.incidencias = ctx.informe.frase();
         resumen.informe = ctx.carpetaTrabajo / kInformeExportacion;
     } catch (const Error& error) {
         resumen.lineas = {std::string("No se ha podido escribir el informe de la exportación: ") + error.what()};

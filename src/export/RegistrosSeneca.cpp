@@ -12,6 +12,27 @@ constexpr std::size_t kGruposConAnno = 2;
 // A record is named in the report by its first values only.
 constexpr std::size_t kDatosDescritos = 3;
 
+// What the school calls what a section of the Séneca file holds.
+const char* SeccionEnPalabras(std::string_view seccion)
+{
+    static const std::pair<std::string_view, const char*> nombres[] = {{"ANNO_ACADEMICO", "Año académico"},
+                                                                       {"CURSOS_DEL_CENTRO", "Cursos"},
+                                                                       {"MATERIAS", "Materias"},
+                                                                       {"ACTIVIDADES", "Actividades"},
+                                                                       {"EMPLEADOS", "Profesores"},
+                                                                       {"DEPENDENCIAS", "Aulas"},
+                                                                       {"UNIDADES", "Grupos"},
+                                                                       {"JORNADAS_ESCOLARES", "Marcos Horarios"},
+                                                                       {"TRAMOS_HORARIOS", "Tramos horarios"},
+                                                                       {"ORIGENES", "Orígenes de horas"},
+                                                                       {"NIVELES", "Niveles"},
+                                                                       {"CURSOS_NIVELES", "Cursos y niveles"},
+                                                                       {"AUTORIZACIONES", "Autorizaciones"}};
+    for (const auto& [nombre, palabras] : nombres)
+        if (nombre == seccion) return palabras;
+    return "Séneca";
+}
+
 } // namespace
 
 std::vector<NodoXml> GruposAnnoAcademico(const DocumentoXml& doc)
@@ -30,10 +51,11 @@ RegistroSeneca::RegistroSeneca(std::string_view seccion, std::size_t numero, Nod
 
 std::string RegistroSeneca::descripcion() const
 {
-    std::string texto = "sección " + std::string(seccion_) + ", registro nº " + std::to_string(numero_) + " (";
+    std::string texto = "registro nº " + std::to_string(numero_) + " de " + SeccionEnPalabras(seccion_) +
+                        " (sección " + std::string(seccion_) + ")";
     for (std::size_t i = 1; i <= std::min(kDatosDescritos, nodo_.numDatos()); ++i)
-        texto += (i > 1 ? ", «" : "«") + AnsiAUtf8(nodo_.valor(i)) + "»";
-    return texto + ")";
+        texto += (i > 1 ? ", «" : ": «") + AnsiAUtf8(nodo_.valor(i)) + "»";
+    return texto;
 }
 
 std::vector<RegistroSeneca> RegistrosDeSeccion(const DocumentoXml& doc, std::string_view seccion)

@@ -34,7 +34,7 @@ public:
     std::size_t numero() const { return numero_; }
     std::string valor(std::size_t posicion) const { return nodo_.valor(posicion); }
     bool completo() const { return nodo_.numDatos() >= kDatosMinimos; }
-    // "sección S, registro nº N («v1», «v2», «v3»)" (UTF-8), for the transfer report.
+    // "registro nº N de Profesores (sección EMPLEADOS): «v1», «v2», «v3»" (UTF-8), for the transfer report.
     std::string descripcion() const;
 
 private:

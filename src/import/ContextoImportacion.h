@@ -2,8 +2,10 @@
 #include "comun/Informe.h"
 #include "data/DocumentoXml.h"
 #include "data/Tabla.h"
+#include "import/Horario.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,9 @@ struct ContextoImportacion {
     // For the transfer report: what the sections wrote empty, and the cells of each PROFT record.
     Informe informe;
     std::vector<std::size_t> celdasRegulares, celdasNoRegulares;
+    // The cells noted while the sections are written, worded once the tables are released.
+    std::vector<std::pair<Incidencia, CeldaSoluc>> celdasAnotadas;
+    std::map<std::string, std::string> nombresMarcos; // frame code → name, from the Séneca file (UTF-8)
 };
 
 // Reads a whole-number field of the current row; a failure names the cell of SOLUC being written.

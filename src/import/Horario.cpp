@@ -1,5 +1,6 @@
 #include "import/Horario.h"
 
+#include "comun/NombresCentro.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
@@ -17,132 +18,241 @@ std::string Texto(const Tabla& tabla, const char* campo)
     return tabla.tieneCampo(campo) ? tabla.texto(campo) : std::string();
 }
 
-std::string NombreDia(long long dia)
+bool Blanco(const std::string& texto)
 {
-    static const char* const nombres[] = {"Lunes",   "Martes", "Miércoles", "Jueves",
-                                          "Viernes", "Sábado", "Domingo"};
-    if (dia >= 1 && dia <= 7) return nombres[dia - 1];
-    return "Día " + std::to_string(dia);
+    return QuitaBlancos(texto).empty();
+}
+
+// A Windows-1252 text in lower case without accents, so that "Ángela" sorts among the A's.
+std::string ClaveOrden(const std::string& ansi)
+{
+    static const std::string sinAcento = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    std::string clave;
+    clave.reserve(ansi.size());
+    for (char c : ansi) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0xC0) {
+            clave += sinAcento[static_cast<std::size_t>(byte & 0x1F)];
+        } else if (byte >= 'A' && byte <= 'Z') {
+            clave += static_cast<char>(byte - 'A' + 'a');
+        } else {
+            clave += c;
+        }
+    }
+    return clave;
 }
 
 // A row of the grids: one slot of one frame, as DIASHORAST gives it.
 struct Fila {
     std::string marco;
     long long hora = 0;
-    std::string desde, hasta, texto;
+    std::string desde, hasta, texto, marcoXml;
 };
 
 // Whoever a grid belongs to, with the cells that name them.
 struct Titular {
-    std::string codigo, nombre;
+    std::string codigo, nombre, detalle; // detalle: the course of a group
     std::vector<const CeldaSoluc*> celdas;
 };
 
-// The teachers, groups or rooms of a table in its order, then any other that only SOLUC names.
+// The teachers, groups or rooms of a table, then any other that only SOLUC names, in the order a reader
+// looks them up: teachers and rooms by name, groups by course and name.
 std::vector<Titular> Titulares(const fs::path& carpeta, const char* tabla, const char* campoNombre,
-                               const std::vector<CeldaSoluc>& celdas, std::string CeldaSoluc::*campo)
+                               const char* campoDetalle, const std::vector<CeldaSoluc>& celdas,
+                               std::string CeldaSoluc::*campo)
 {
     std::vector<Titular> titulares;
     std::map<std::string, std::size_t> posicion;
-    const auto anotar = [&](const std::string& codigo, const std::string& nombre) {
-        if (QuitaBlancos(codigo).empty() || posicion.count(codigo)) return;
+    const auto anotar = [&](const std::string& codigo, const std::string& nombre, const std::string& detalle) {
+        if (Blanco(codigo) || posicion.count(codigo)) return;
         posicion[codigo] = titulares.size();
-        titulares.push_back({codigo, nombre, {}});
+        titulares.push_back({codigo, QuitaBlancos(nombre), QuitaBlancos(detalle), {}});
     };
     if (Tabla::existe(carpeta, tabla)) {
         Tabla t = Tabla::abrir(carpeta, tabla, Acceso::Compartido);
         for (t.primero(); !t.fin(); t.siguiente())
-            anotar(Texto(t, "ABREV"), Texto(t, campoNombre));
+            anotar(Texto(t, "ABREV"), Texto(t, campoNombre),
+                   campoDetalle ? Texto(t, campoDetalle) : std::string());
         t.cerrar();
     }
     for (const CeldaSoluc& celda : celdas) {
-        anotar(celda.*campo, "");
-        if (!QuitaBlancos(celda.*campo).empty()) titulares[posicion[celda.*campo]].celdas.push_back(&celda);
+        anotar(celda.*campo, "", "");
+        if (!Blanco(celda.*campo)) titulares[posicion[celda.*campo]].celdas.push_back(&celda);
     }
+    std::stable_sort(titulares.begin(), titulares.end(), [](const Titular& a, const Titular& b) {
+        const auto clave = [](const Titular& t) {
+            return std::make_tuple(ClaveOrden(t.detalle), ClaveOrden(t.nombre.empty() ? t.codigo : t.nombre),
+                                   ClaveOrden(t.codigo));
+        };
+        return clave(a) < clave(b);
+    });
     return titulares;
 }
 
+constexpr const char* kEstiloHorarios = R"(
+@page { size: A4 landscape; margin: 1cm; }
+.buscador input { font-size: 11pt; width: 22em; }
+.indice { columns: 3; list-style: none; padding-left: 0; }
+.indice li { break-inside: avoid; }
+.abrev { color: #444; font-size: 9pt; }
+.choques li { margin-bottom: 0.2em; }
+.rejilla h2 { margin-top: 0; }
+.rejilla td.choque { border: 3px double #000; background: #fdd; font-weight: bold; }
+.rejilla td.choque b { text-decoration: underline; }
+@media print {
+  .buscador { display: none; }
+  .rejilla { break-before: page; page-break-before: always; }
+  .rejilla table { height: 16cm; }
+  .rejilla td.choque { background: none; }
+}
+)";
+
+// Filters the index as the reader types; "#filtro=texto" in the address gives the first filter.
+constexpr const char* kGuionFiltro = R"(<script>
+(function () {
+  var campo = document.getElementById('filtro');
+  var cuenta = document.getElementById('cuantos');
+  var entradas = document.querySelectorAll('ul.indice li');
+  function plano(texto) {
+    return texto.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+  }
+  function filtrar() {
+    var buscado = plano(campo.value.trim());
+    var vistas = 0;
+    for (var i = 0; i < entradas.length; i++) {
+      var ver = buscado === '' || plano(entradas[i].textContent).indexOf(buscado) >= 0;
+      entradas[i].hidden = !ver;
+      if (ver) vistas++;
+    }
+    cuenta.textContent = buscado === '' ? '' : vistas + ' de ' + entradas.length;
+  }
+  var inicial = /^#filtro=(.*)$/.exec(location.hash);
+  if (inicial) campo.value = decodeURIComponent(inicial[1]);
+  campo.addEventListener('input', filtrar);
+  filtrar();
+})();
+</script>)";
+
 class Pintor {
 public:
-    explicit Pintor(const fs::path& carpeta) : solucion_(LeerSolucion(carpeta))
+    Pintor(const fs::path& carpeta, const std::map<std::string, std::string>& marcos)
+        : solucion_(LeerSolucion(carpeta)), nombres_(carpeta)
     {
+        nombres_.fijarMarcos(marcos);
         Tabla tramos = Tabla::abrir(carpeta, "DIASHORAST", Acceso::Compartido);
         std::set<std::pair<std::string, long long>> vistas;
         for (tramos.primero(); !tramos.fin(); tramos.siguiente()) {
             existentes_.insert({Texto(tramos, "DIHO"), Texto(tramos, "MARCO")});
-            const Fila fila{Texto(tramos, "MARCO"), tramos.entero("HORA"), Texto(tramos, "HORADESDE"),
-                            Texto(tramos, "HORAHASTA"), Texto(tramos, "TEXTOHOR")};
+            const Fila fila{Texto(tramos, "MARCO"),     tramos.entero("HORA"),     Texto(tramos, "HORADESDE"),
+                            Texto(tramos, "HORAHASTA"), Texto(tramos, "TEXTOHOR"), Texto(tramos, "MARCOXML")};
             if (vistas.insert({fila.marco, fila.hora}).second) filas_.push_back(fila);
+            marcosDistintos_.insert(fila.marco);
         }
         tramos.cerrar();
         std::stable_sort(filas_.begin(), filas_.end(), [](const Fila& a, const Fila& b) {
             return std::tie(a.desde, a.marco, a.hora) < std::tie(b.desde, b.marco, b.hora);
         });
 
-        if (Tabla::existe(carpeta, "ASIGNOMT")) {
-            Tabla asignaturas = Tabla::abrir(carpeta, "ASIGNOMT", Acceso::Compartido);
-            for (asignaturas.primero(); !asignaturas.fin(); asignaturas.siguiente())
-                nombresAsignaturas_.emplace(Texto(asignaturas, "COD"), Texto(asignaturas, "NOMBRE"));
-            asignaturas.cerrar();
-        }
-
         for (long long dia = 1; dia <= 5; ++dia)
             dias_.insert(dia);
         for (const CeldaSoluc& celda : solucion_.celdas)
             if (celda.dia != 0) dias_.insert(celda.dia);
-        for (const Choque& choque : BuscarChoques(solucion_.celdas))
-            choques_.insert({choque.tipo, choque.quien, choque.dia, choque.hora, choque.marco});
+        choques_ = DescribirChoques(nombres_, solucion_.celdas);
+        for (const ChoqueDescrito& descrito : choques_) {
+            const Choque& choque = descrito.choque;
+            enChoque_.insert({descrito.clase, choque.quien, choque.dia, choque.hora, choque.marco});
+        }
 
-        grupos_.push_back({"Profesores", "Profesor", "p", Incidencia::ChoqueProfesor,
-                           Titulares(carpeta, "PROFT", "NOMBRE", solucion_.celdas, &CeldaSoluc::prof)});
-        grupos_.push_back({"Grupos", "Grupo", "g", Incidencia::ChoqueGrupo,
-                           Titulares(carpeta, "GRUPOST", "DESCRIP", solucion_.celdas, &CeldaSoluc::grupo)});
-        grupos_.push_back({"Aulas", "Aula", "a", Incidencia::ChoqueAula,
-                           Titulares(carpeta, "AULAT", "NOMBRE", solucion_.celdas, &CeldaSoluc::aula)});
+        grupos_.push_back({"Profesores", "Profesor", ClaseRejilla::Profesor,
+                           Titulares(carpeta, "PROFT", "NOMBRE", nullptr, solucion_.celdas, &CeldaSoluc::prof)});
+        grupos_.push_back({"Grupos", "Grupo", ClaseRejilla::Grupo,
+                           Titulares(carpeta, "GRUPOST", "", "DESCRIP", solucion_.celdas, &CeldaSoluc::grupo)});
+        grupos_.push_back({"Aulas", "Aula", ClaseRejilla::Aula,
+                           Titulares(carpeta, "AULAT", "NOMBRE", nullptr, solucion_.celdas, &CeldaSoluc::aula)});
     }
 
-    std::string pagina()
+    std::string pagina() const
     {
-        PaginaHtml pagina("Horarios");
+        PaginaHtml pagina("Horarios", kEstiloHorarios);
         pagina.parrafo("Horario de SOLUC con las tablas de trabajo, " + FechaHoraActual() + ". " +
                        std::to_string(solucion_.celdas.size()) + " celdas.");
+        pagina.marcado(seccionChoques());
+        pagina.marcado("<p class=\"buscador\"><label for=\"filtro\">Buscar profesor, grupo o aula:</label> "
+                       "<input type=\"search\" id=\"filtro\" autocomplete=\"off\" "
+                       "placeholder=\"nombre, abreviatura o curso\"> <span id=\"cuantos\"></span></p>");
         for (const Grupo& grupo : grupos_) {
-            std::string indice = "<p><b>" + EscaparHtml(grupo.titulo) + ":</b> ";
-            for (std::size_t i = 0; i < grupo.titulares.size(); ++i)
-                indice += std::string(i ? " · " : "") + "<a href=\"#" + grupo.prefijo + std::to_string(i + 1) +
-                          "\">" + EscaparHtml(AnsiAUtf8(grupo.titulares[i].codigo)) + "</a>";
-            pagina.marcado(indice + "</p>");
+            std::string indice = "<h2>" + EscaparHtml(grupo.titulo) + "</h2>\n<ul class=\"indice\">\n";
+            for (const Titular& titular : grupo.titulares)
+                indice += "<li>" + enlace(grupo.clase, titular.codigo, rotulo(grupo, titular)) + "</li>\n";
+            pagina.marcado(indice + "</ul>");
         }
         for (const Grupo& grupo : grupos_)
-            for (std::size_t i = 0; i < grupo.titulares.size(); ++i)
-                pagina.marcado(rejilla(grupo, grupo.titulares[i], grupo.prefijo + std::to_string(i + 1)));
+            for (const Titular& titular : grupo.titulares)
+                pagina.marcado(rejilla(grupo, titular));
+        pagina.marcado(kGuionFiltro);
         return pagina.terminar();
     }
 
 private:
     struct Grupo {
-        std::string titulo, singular, prefijo;
-        Incidencia choque;
+        std::string titulo, singular;
+        ClaseRejilla clase;
         std::vector<Titular> titulares;
     };
 
-    std::string leccion(const CeldaSoluc& celda) const
+    static std::string enlace(ClaseRejilla clase, const std::string& codigo, const std::string& html)
     {
-        const auto nombre = nombresAsignaturas_.find(celda.asig);
-        std::string html = "<span class=\"codigo\">" + EscaparHtml(AnsiAUtf8(celda.asig)) + "</span>";
-        if (nombre != nombresAsignaturas_.end()) html += " " + EscaparHtml(AnsiAUtf8(nombre->second));
-        std::string resto;
-        for (const std::string* parte : {&celda.grupo, &celda.aula, &celda.prof})
-            if (!QuitaBlancos(*parte).empty()) resto += (resto.empty() ? "" : " · ") + AnsiAUtf8(*parte);
-        return html + "<br>" + EscaparHtml(resto);
+        return "<a href=\"#" + EscaparHtml(IdRejilla(clase, codigo)) + "\">" + html + "</a>";
+    }
+
+    // The index entry: the name, then the abbreviation; a group with its course.
+    std::string rotulo(const Grupo& grupo, const Titular& titular) const
+    {
+        const std::string codigo = EscaparHtml(AnsiAUtf8(QuitaBlancos(titular.codigo)));
+        if (grupo.clase == ClaseRejilla::Grupo)
+            return codigo + (titular.detalle.empty() ? ""
+                                                     : " <span class=\"abrev\">" +
+                                                           EscaparHtml(AnsiAUtf8(titular.detalle)) + "</span>");
+        if (titular.nombre.empty()) return codigo;
+        return EscaparHtml(AnsiAUtf8(titular.nombre)) + " <span class=\"abrev\">" + codigo + "</span>";
+    }
+
+    std::string seccionChoques() const
+    {
+        std::string html = "<h2 id=\"choques\">Choques (" + std::to_string(choques_.size()) + ")</h2>\n";
+        if (choques_.empty()) return html + "<p>Ninguno: nadie está en dos sitios a la vez.</p>";
+        html += "<ul class=\"choques\">\n";
+        for (const ChoqueDescrito& choque : choques_)
+            html += "<li>" + enlace(choque.clase, choque.choque.quien, EscaparHtml(choque.texto)) + "</li>\n";
+        return html + "</ul>";
+    }
+
+    std::string leccion(const Grupo& grupo, const CeldaSoluc& celda) const
+    {
+        const std::string materia = nombres_.materia(AnsiAUtf8(celda.asig));
+        const std::string codigo = AnsiAUtf8(QuitaBlancos(celda.asig));
+        std::string html = materia.rfind(codigo + " ", 0) == 0
+                               ? "<span class=\"codigo\">" + EscaparHtml(codigo) + "</span>" +
+                                     EscaparHtml(materia.substr(codigo.size()))
+                               : "<span class=\"codigo\">" + EscaparHtml(materia) + "</span>";
+        std::vector<std::string> resto;
+        if (grupo.clase != ClaseRejilla::Grupo && !Blanco(celda.grupo))
+            resto.push_back(AnsiAUtf8(QuitaBlancos(celda.grupo)));
+        if (grupo.clase != ClaseRejilla::Aula && !Blanco(celda.aula))
+            resto.push_back(nombres_.aula(AnsiAUtf8(celda.aula)));
+        if (grupo.clase != ClaseRejilla::Profesor) resto.push_back(nombres_.nombreProfesor(AnsiAUtf8(celda.prof)));
+        std::string linea;
+        for (const std::string& parte : resto)
+            linea += (linea.empty() ? "" : " · ") + parte;
+        return linea.empty() ? html : html + "<br>" + EscaparHtml(linea);
     }
 
     bool enChoque(const Grupo& grupo, const Titular& titular, const CeldaSoluc& celda) const
     {
-        return choques_.count({grupo.choque, titular.codigo, celda.dia, celda.hora, celda.marco}) > 0;
+        return enChoque_.count({grupo.clase, titular.codigo, celda.dia, celda.hora, celda.marco}) > 0;
     }
 
-    std::string rejilla(const Grupo& grupo, const Titular& titular, const std::string& id) const
+    std::string rejilla(const Grupo& grupo, const Titular& titular) const
     {
         std::map<std::tuple<std::string, long long, long long>, std::vector<const CeldaSoluc*>> enTramo;
         std::vector<const CeldaSoluc*> fuera;
@@ -154,18 +264,22 @@ private:
                 fuera.push_back(celda);
         }
 
-        std::string html = "<div class=\"rejilla\" id=\"" + id + "\">\n<h2>" +
-                           EscaparHtml(grupo.singular + " " + AnsiAUtf8(titular.codigo) + " " +
-                                       AnsiAUtf8(QuitaBlancos(titular.nombre))) +
+        std::string html = "<div class=\"rejilla\" id=\"" + EscaparHtml(IdRejilla(grupo.clase, titular.codigo)) +
+                           "\">\n<h2>" +
+                           EscaparHtml(grupo.singular + " " + AnsiAUtf8(QuitaBlancos(titular.codigo)) +
+                                       (titular.nombre.empty() ? "" : " " + AnsiAUtf8(titular.nombre)) +
+                                       (titular.detalle.empty() ? "" : ", " + AnsiAUtf8(titular.detalle))) +
                            "</h2>\n<table>\n<tr><th class=\"hora\">Tramo</th>";
-        for (long long dia : dias_)
-            html += "<th>" + EscaparHtml(NombreDia(dia)) + "</th>";
+        for (long long dia : dias_) {
+            std::string nombre = NombreDia(dia);
+            nombre[0] = static_cast<char>(nombre[0] - 'a' + 'A');
+            html += "<th>" + EscaparHtml(nombre) + "</th>";
+        }
         html += "</tr>\n";
         for (const Fila& fila : filas_) {
-            html += "<tr><th class=\"hora\">" + EscaparHtml(AnsiAUtf8(fila.desde + "-" + fila.hasta)) + "<br>" +
-                    EscaparHtml(AnsiAUtf8(fila.texto)) +
-                    (filas_.size() > 1 && fila.marco != "0" ? " (marco " + EscaparHtml(AnsiAUtf8(fila.marco)) + ")"
-                                                            : "") +
+            html += "<tr><th class=\"hora\">" + EscaparHtml(AnsiAUtf8(fila.desde) + "–" + AnsiAUtf8(fila.hasta)) +
+                    "<br>" + EscaparHtml(AnsiAUtf8(fila.texto)) +
+                    (marcosDistintos_.size() > 1 ? " (" + EscaparHtml(AnsiAUtf8(fila.marcoXml)) + ")" : "") +
                     "</th>";
             for (long long dia : dias_) {
                 const auto celdas = enTramo.find({fila.marco, fila.hora, dia});
@@ -174,9 +288,11 @@ private:
                     continue;
                 }
                 const bool choque = enChoque(grupo, titular, *celdas->second.front());
-                html += choque ? "<td class=\"choque\"><b>CHOQUE</b><br>" : "<td>";
+                html += choque ? "<td class=\"choque\"><b>CHOQUE</b> (" + std::to_string(celdas->second.size()) +
+                                     " a la vez)<br>"
+                               : "<td>";
                 for (std::size_t i = 0; i < celdas->second.size(); ++i)
-                    html += (i ? "<hr>" : "") + leccion(*celdas->second[i]);
+                    html += (i ? "<hr>" : "") + leccion(grupo, *celdas->second[i]);
                 html += "</td>";
             }
             html += "</tr>\n";
@@ -185,35 +301,81 @@ private:
         if (!fuera.empty()) {
             html += "<p class=\"aviso\">Sesiones en un tramo que no está en DIASHORAST:</p>\n<ul>\n";
             for (const CeldaSoluc* celda : fuera)
-                html += "<li>" + EscaparHtml(NombreDia(celda->dia)) + ", tramo " + std::to_string(celda->hora) +
-                        ", marco «" + EscaparHtml(AnsiAUtf8(celda->marco)) + "»" +
-                        (enChoque(grupo, titular, *celda) ? " <b>CHOQUE</b>" : "") + ": " + leccion(*celda) +
-                        "</li>\n";
+                html += "<li>" + EscaparHtml(nombres_.tramo(celda->dia, celda->hora, AnsiAUtf8(celda->marco))) +
+                        (enChoque(grupo, titular, *celda) ? " <b>CHOQUE</b>" : "") + ": " +
+                        leccion(grupo, *celda) + "</li>\n";
             html += "</ul>\n";
         }
         return html + "</div>";
     }
 
     Solucion solucion_;
+    NombresCentro nombres_;
     std::vector<Fila> filas_;
     std::set<std::pair<std::string, std::string>> existentes_; // (DIHO, MARCO)
-    std::map<std::string, std::string> nombresAsignaturas_;
+    std::set<std::string> marcosDistintos_;
     std::set<long long> dias_;
-    std::set<std::tuple<Incidencia, std::string, long long, long long, std::string>> choques_;
+    std::vector<ChoqueDescrito> choques_;
+    std::set<std::tuple<ClaseRejilla, std::string, long long, long long, std::string>> enChoque_;
     std::vector<Grupo> grupos_;
 };
 
+// A clash names this many of its cells; a timetable that piles many lessons on one slot would otherwise
+// give one endless line per clash.
+constexpr std::size_t kCeldasNombradas = 4;
+
+ClaseRejilla ClaseDeChoque(Incidencia tipo)
+{
+    return tipo == Incidencia::ChoqueGrupo  ? ClaseRejilla::Grupo
+           : tipo == Incidencia::ChoqueAula ? ClaseRejilla::Aula
+                                            : ClaseRejilla::Profesor;
+}
+
+const std::string& Ocupa(const CeldaSoluc& celda, ClaseRejilla clase)
+{
+    return clase == ClaseRejilla::Grupo ? celda.grupo : clase == ClaseRejilla::Aula ? celda.aula : celda.prof;
+}
+
 } // namespace
+
+std::string IdRejilla(ClaseRejilla clase, const std::string& codigo)
+{
+    static const char* const cifras = "0123456789ABCDEF";
+    std::string id = clase == ClaseRejilla::Profesor ? "p-" : clase == ClaseRejilla::Grupo ? "g-" : "a-";
+    // Letters and digits as they are, any other byte as "_" and its two hex digits: an anchor that needs
+    // no escaping in an address and tells "A B" from "A_B".
+    for (char c : codigo) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) {
+            id += c;
+        } else {
+            id += '_';
+            id += cifras[byte >> 4];
+            id += cifras[byte & 0x0F];
+        }
+    }
+    return id;
+}
+
+CeldaSoluc CeldaActual(const Tabla& soluc)
+{
+    return {Texto(soluc, "PROF"),
+            Texto(soluc, "ASIG"),
+            Texto(soluc, "TAREA"),
+            Texto(soluc, "CODGRUPO"),
+            Texto(soluc, "AULA"),
+            Texto(soluc, "CCONCIERTO"),
+            Izquierda(Texto(soluc, "MARCO"), 1),
+            soluc.entero("DIA"),
+            soluc.entero("HORA")};
+}
 
 Solucion LeerSolucion(const fs::path& carpeta)
 {
     Solucion solucion;
     Tabla soluc = Tabla::abrir(carpeta, "SOLUC", Acceso::Compartido);
     for (soluc.primero(); !soluc.fin(); soluc.siguiente())
-        solucion.celdas.push_back({Texto(soluc, "PROF"), Texto(soluc, "ASIG"), Texto(soluc, "TAREA"),
-                                   Texto(soluc, "CODGRUPO"), Texto(soluc, "AULA"), Texto(soluc, "CCONCIERTO"),
-                                   Izquierda(Texto(soluc, "MARCO"), 1), soluc.entero("DIA"),
-                                   soluc.entero("HORA")});
+        solucion.celdas.push_back(CeldaActual(soluc));
     solucion.borradas = soluc.numBorrados();
     soluc.cerrar();
     return solucion;
@@ -225,9 +387,9 @@ std::vector<Choque> BuscarChoques(const std::vector<CeldaSoluc>& celdas)
     for (const CeldaSoluc& celda : celdas) {
         if (celda.dia == 0) continue;
         ++ocupados[{Incidencia::ChoqueProfesor, celda.prof, celda.dia, celda.hora, celda.marco}];
-        if (!QuitaBlancos(celda.grupo).empty())
+        if (!Blanco(celda.grupo))
             ++ocupados[{Incidencia::ChoqueGrupo, celda.grupo, celda.dia, celda.hora, celda.marco}];
-        if (!QuitaBlancos(celda.aula).empty())
+        if (!Blanco(celda.aula))
             ++ocupados[{Incidencia::ChoqueAula, celda.aula, celda.dia, celda.hora, celda.marco}];
     }
     std::vector<Choque> choques;
@@ -238,12 +400,56 @@ std::vector<Choque> BuscarChoques(const std::vector<CeldaSoluc>& celdas)
     return choques;
 }
 
-std::string PaginaHorarios(const fs::path& carpeta)
+std::string Leccion(const NombresCentro& nombres, const CeldaSoluc& celda, std::optional<ClaseRejilla> sin)
 {
-    return Pintor(carpeta).pagina();
+    std::string texto = nombres.materia(AnsiAUtf8(celda.asig));
+    if (sin != ClaseRejilla::Grupo && !Blanco(celda.grupo)) texto += " " + AnsiAUtf8(QuitaBlancos(celda.grupo));
+    if (sin != ClaseRejilla::Aula && !Blanco(celda.aula)) texto += ", " + nombres.aula(AnsiAUtf8(celda.aula));
+    if (sin != ClaseRejilla::Profesor) texto += ", " + nombres.nombreProfesor(AnsiAUtf8(celda.prof));
+    return texto;
 }
 
-void EscribirHorarios(const fs::path& carpeta, const fs::path& salida)
+std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const std::vector<CeldaSoluc>& celdas)
 {
-    EscribirHtml(salida, PaginaHorarios(carpeta));
+    using Clave = std::tuple<Incidencia, std::string, long long, long long, std::string>;
+    const std::vector<Choque> choques = BuscarChoques(celdas);
+    std::map<Clave, std::vector<const CeldaSoluc*>> enChoque;
+    for (const Choque& choque : choques)
+        enChoque[{choque.tipo, choque.quien, choque.dia, choque.hora, choque.marco}];
+    for (const CeldaSoluc& celda : celdas) {
+        if (celda.dia == 0) continue;
+        for (Incidencia tipo : {Incidencia::ChoqueProfesor, Incidencia::ChoqueGrupo, Incidencia::ChoqueAula}) {
+            const auto lista =
+                enChoque.find({tipo, Ocupa(celda, ClaseDeChoque(tipo)), celda.dia, celda.hora, celda.marco});
+            if (lista != enChoque.end()) lista->second.push_back(&celda);
+        }
+    }
+    std::vector<ChoqueDescrito> descritos;
+    descritos.reserve(choques.size());
+    for (const Choque& choque : choques) {
+        const ClaseRejilla clase = ClaseDeChoque(choque.tipo);
+        const std::string quien = clase == ClaseRejilla::Profesor ? nombres.nombreProfesor(AnsiAUtf8(choque.quien))
+                                  : clase == ClaseRejilla::Grupo ? "Grupo " + AnsiAUtf8(QuitaBlancos(choque.quien))
+                                                                 : nombres.aula(AnsiAUtf8(choque.quien));
+        std::string texto =
+            quien + ", " + nombres.tramoCorto(choque.dia, choque.hora, AnsiAUtf8(choque.marco)) + ": ";
+        const auto& lista = enChoque[{choque.tipo, choque.quien, choque.dia, choque.hora, choque.marco}];
+        const std::size_t nombradas = std::min(lista.size(), kCeldasNombradas);
+        for (std::size_t i = 0; i < nombradas; ++i)
+            texto += (i == 0 ? "" : i + 1 == lista.size() ? " y " : "; ") + Leccion(nombres, *lista[i], clase);
+        if (lista.size() > nombradas) texto += " y " + std::to_string(lista.size() - nombradas) + " sesiones más";
+        descritos.push_back({choque, clase, texto});
+    }
+    return descritos;
+}
+
+std::string PaginaHorarios(const fs::path& carpeta, const std::map<std::string, std::string>& marcos)
+{
+    return Pintor(carpeta, marcos).pagina();
+}
+
+void EscribirHorarios(const fs::path& carpeta, const fs::path& salida,
+                      const std::map<std::string, std::string>& marcos)
+{
+    EscribirHtml(salida, PaginaHorarios(carpeta, marcos));
 }

@@ -3,11 +3,18 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 // The timetable pictures, "horarios.html" in the working folder unless another file is named.
 inline constexpr const char* kHorarios = "horarios.html";
+
+// The kinds of grid in the pictures.
+enum class ClaseRejilla { Profesor, Grupo, Aula };
+// The anchor of the grid of a teacher, group or room (code as stored), the same in every run.
+std::string IdRejilla(ClaseRejilla clase, const std::string& codigo);
 
 // One row of SOLUC, texts as stored (Windows-1252).
 struct CeldaSoluc {
@@ -22,6 +29,9 @@ struct Solucion {
     std::size_t borradas = 0;
 };
 Solucion LeerSolucion(const std::filesystem::path& carpeta);
+class Tabla;
+// The current row of an open SOLUC.
+CeldaSoluc CeldaActual(const Tabla& soluc);
 
 // One teacher, group or room in two or more cells of the same day, slot and frame (cells on day 0
 // are placed nowhere and never clash; blank groups and rooms are no one).
@@ -34,8 +44,24 @@ struct Choque {
 };
 std::vector<Choque> BuscarChoques(const std::vector<CeldaSoluc>& celdas);
 
+class NombresCentro;
+// What a cell holds in the school's words ("MAT Matemáticas ESO1B, Aula 1.1, Manuel Gómez Lara"; an
+// activity by its name), leaving out whoever the grid or the list is about.
+std::string Leccion(const NombresCentro& nombres, const CeldaSoluc& celda, std::optional<ClaseRejilla> sin = {});
+// A clash with the grid it concerns and the cells that clash, in words: "Manuel Gómez Lara, lunes
+// 08:15–09:15 (J1): MAT Matemáticas ESO1B, Aula 1.1 y LCL Lengua ESO1A, Aula 1.2".
+struct ChoqueDescrito {
+    Choque choque;
+    ClaseRejilla clase;
+    std::string texto;
+};
+std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const std::vector<CeldaSoluc>& celdas);
+
 // The whole timetable of SOLUC with the working tables as a self-contained, printable HTML page: an
 // index, then one weekly grid per teacher, group and room, one per printed page.
-std::string PaginaHorarios(const std::filesystem::path& carpeta);
+// marcos: the names of the time frames by code, when the Séneca file is at hand (UTF-8).
+std::string PaginaHorarios(const std::filesystem::path& carpeta,
+                           const std::map<std::string, std::string>& marcos = {});
 // Writes that page to the file whole or not at all; throws Error when it cannot.
-void EscribirHorarios(const std::filesystem::path& carpeta, const std::filesystem::path& salida);
+void EscribirHorarios(const std::filesystem::path& carpeta, const std::filesystem::path& salida,
+                      const std::map<std::string, std::string>& marcos = {});

@@ -118,6 +118,7 @@ bool Importar(const fs::path& ficheroSeneca, const fs::path& carpeta, ResumenInf
     ComprobarOrigenTablas(ctx, doc);
     ComprobarSolucion(ctx);
 
+    ctx.nombresMarcos = NombresMarcos(doc);
     // Only the prolog of the Séneca file goes on; its tree is freed before the document is written.
     doc.quitarRaiz();
     // The document, the report and the pictures are written beside their places and put there together.

@@ -2,6 +2,7 @@
 
 #include "comun/Error.h"
 #include "comun/FicheroElegido.h"
+#include "comun/NombresCentro.h"
 #include "import/Horario.h"
 #include "import/Importacion.h"
 #include "text/Texto.h"
@@ -22,39 +23,49 @@ bool Blanco(const std::string& texto)
     return QuitaBlancos(texto).empty();
 }
 
-std::string Celda(const CeldaSoluc& celda)
+std::string Enlace(ClaseRejilla clase, const std::string& codigo)
 {
-    return "profesor «" + AnsiAUtf8(celda.prof) + "», día " + std::to_string(celda.dia) + ", hora " +
-           std::to_string(celda.hora) + ", marco «" + AnsiAUtf8(celda.marco) + "», ASIG «" +
-           AnsiAUtf8(celda.asig) + "», CODGRUPO «" + AnsiAUtf8(celda.grupo) + "»";
+    return std::string(kHorarios) + "#" + IdRejilla(clase, codigo);
+}
+
+// A cell as the school knows it: teacher, slot and lesson, then the values of SOLUC for the technician.
+std::string Celda(const NombresCentro& nombres, const CeldaSoluc& celda)
+{
+    return nombres.profesor(AnsiAUtf8(celda.prof)) + ", " +
+           nombres.tramo(celda.dia, celda.hora, AnsiAUtf8(celda.marco)) + ": " +
+           Leccion(nombres, celda, ClaseRejilla::Profesor) + " (en Quintara: PROF «" + AnsiAUtf8(celda.prof) +
+           "», DIA " + std::to_string(celda.dia) + ", HORA " + std::to_string(celda.hora) + ", MARCO «" +
+           AnsiAUtf8(celda.marco) + "», ASIG «" + AnsiAUtf8(celda.asig) + "», CODGRUPO «" +
+           AnsiAUtf8(celda.grupo) + "», AULA «" + AnsiAUtf8(celda.aula) + "»)";
 }
 
 // The cells that no section wrote: teacher not in PROFT (the walk never reaches them), day 0, deleted.
-void AnotarNoEscritas(Informe& informe, const Solucion& solucion, const std::set<std::string>& profesores)
+void AnotarNoEscritas(Informe& informe, const NombresCentro& nombres, const Solucion& solucion,
+                      const std::set<std::string>& profesores)
 {
     for (const CeldaSoluc& celda : solucion.celdas) {
         if (!profesores.count(celda.prof))
-            informe.anotar(Incidencia::CeldaSinProfesor, Celda(celda));
+            informe.anotar(Incidencia::CeldaSinProfesor, Celda(nombres, celda),
+                           Enlace(ClaseRejilla::Profesor, celda.prof));
         else if (celda.dia == 0)
-            informe.anotar(Incidencia::CeldaSinDia, Celda(celda));
+            informe.anotar(Incidencia::CeldaSinDia, Celda(nombres, celda),
+                           Enlace(ClaseRejilla::Profesor, celda.prof));
     }
     for (std::size_t i = 1; i <= solucion.borradas; ++i)
         informe.anotar(Incidencia::CeldaBorrada, "registro borrado " + std::to_string(i) + " de " +
                                                      std::to_string(solucion.borradas) + " en SOLUC.DBF");
 }
 
-void AnotarChoques(Informe& informe, const Solucion& solucion)
+void AnotarChoques(Informe& informe, const NombresCentro& nombres, const Solucion& solucion)
 {
-    for (const Choque& choque : BuscarChoques(solucion.celdas))
-        informe.anotar(choque.tipo, "«" + AnsiAUtf8(choque.quien) + "», día " + std::to_string(choque.dia) +
-                                        ", hora " + std::to_string(choque.hora) + ", marco «" +
-                                        AnsiAUtf8(choque.marco) + "»: " + std::to_string(choque.celdas) +
-                                        " celdas");
+    for (const ChoqueDescrito& choque : DescribirChoques(nombres, solucion.celdas))
+        informe.anotar(choque.choque.tipo, choque.texto, Enlace(choque.clase, choque.choque.quien));
 }
 
 // Lessons of ASIGT with a teacher whose hours SOLUC does not hold in full, as the timetable product
 // (or the stand-in placer) left them out.
-void AnotarHorasSinColocar(Informe& informe, const fs::path& carpeta, const Solucion& solucion)
+void AnotarHorasSinColocar(Informe& informe, const NombresCentro& nombres, const fs::path& carpeta,
+                           const Solucion& solucion)
 {
     using Clave = std::tuple<std::string, std::string, std::string>; // teacher, subject, group (UTF-8)
     std::map<Clave, long long> horas;
@@ -71,11 +82,15 @@ void AnotarHorasSinColocar(Informe& informe, const fs::path& carpeta, const Solu
         if (celda.dia != 0) ++colocadas[{AnsiAUtf8(celda.prof), AnsiAUtf8(celda.asig), AnsiAUtf8(celda.grupo)}];
     for (const Clave& clave : orden) {
         const long long faltan = horas[clave] - colocadas[clave];
-        if (faltan > 0)
-            informe.anotar(Incidencia::HorasSinColocar,
-                           "profesor «" + std::get<0>(clave) + "», ASIG «" + std::get<1>(clave) + "», grupo «" +
-                               std::get<2>(clave) + "»: " + std::to_string(horas[clave]) + " horas en ASIGT, " +
-                               std::to_string(colocadas[clave]) + " colocadas");
+        if (faltan <= 0) continue;
+        const auto& [profesor, asignatura, grupo] = clave;
+        informe.anotar(Incidencia::HorasSinColocar,
+                       nombres.profesor(profesor) + ": " + nombres.materia(asignatura) +
+                           (Blanco(grupo) ? "" : " " + QuitaBlancos(grupo)) + ", " +
+                           std::to_string(colocadas[clave]) + " de " + std::to_string(horas[clave]) +
+                           " horas colocadas; faltan " + std::to_string(faltan) + " (en Quintara: CPROF «" +
+                           profesor + "», CASIG «" + asignatura + "», CGRUP «" + grupo + "»)",
+                       Enlace(ClaseRejilla::Profesor, Utf8AAnsi(profesor)));
     }
 }
 
@@ -85,6 +100,7 @@ std::string Pagina(const ContextoImportacion& ctx, const fs::path& ficheroSeneca
     PaginaHtml pagina("Informe de la importación hacia Séneca");
     pagina.parrafo("Importación terminada el " + FechaHoraActual() +
                    ". Carpeta de trabajo: " + RutaTexto(ctx.carpeta));
+    pagina.resumen(ctx.informe);
     pagina.encabezado("Ficheros");
     pagina.tabla({"Fichero", "Ruta"}, {{"SÉNECA", RutaTexto(ficheroSeneca)},
                                        {"Documento para Séneca", RutaTexto(FicheroResultado(ficheroSeneca))}});
@@ -94,8 +110,10 @@ std::string Pagina(const ContextoImportacion& ctx, const fs::path& ficheroSeneca
                        EscaparHtml(RutaTexto(resumen.horarios.filename())) + "</a></p>");
 
     pagina.encabezado("Sesiones escritas por profesor");
-    pagina.tabla({"ABREV", "NOMBRE", "X_EMPLEADO", "Regulares", "No regulares"}, profesores);
-    pagina.incidencias(ctx.informe);
+    pagina.tabla({"Abreviatura", "Profesor", "Clave de empleado", "Sesiones regulares", "Sesiones no regulares"},
+                 profesores);
+    // Without the pictures there is nothing to link to.
+    pagina.incidencias(ctx.informe, !resumen.horarios.empty());
     return pagina.terminar();
 }
 
@@ -103,9 +121,15 @@ std::string Pagina(const ContextoImportacion& ctx, const fs::path& ficheroSeneca
 
 void AnotarCelda(ContextoImportacion& ctx, Incidencia tipo)
 {
-    ctx.informe.anotar(tipo, DescribirCelda(ctx) + ", ASIG «" + AnsiAUtf8(ctx.soluc.texto("ASIG")) +
-                                 "», CODGRUPO «" + AnsiAUtf8(ctx.soluc.texto("CODGRUPO")) + "», AULA «" +
-                                 AnsiAUtf8(ctx.soluc.texto("AULA")) + "»");
+    ctx.celdasAnotadas.emplace_back(tipo, CeldaActual(ctx.soluc));
+}
+
+std::map<std::string, std::string> NombresMarcos(const DocumentoXml& seneca)
+{
+    std::map<std::string, std::string> marcos;
+    for (const NodoXml& jornada : seneca.registros("JORNADAS_ESCOLARES"))
+        if (jornada.numDatos() >= 2) marcos.emplace(AnsiAUtf8(jornada.valor(1)), AnsiAUtf8(jornada.valor(2)));
+    return marcos;
 }
 
 void AnotarValoresVacios(ContextoImportacion& ctx, const ValoresCelda& valores)
@@ -147,8 +171,8 @@ void EscribirInformeImportacion(ContextoImportacion& ctx, const fs::path& ficher
     resumen = {};
     const fs::path horarios = ctx.carpeta / kHorarios;
     if (PublicarPagina(
-            horarios, [&ctx](const fs::path& ruta) { EscribirHorarios(ctx.carpeta, ruta); }, publicacion,
-            "los horarios", resumen))
+            horarios, [&ctx](const fs::path& ruta) { EscribirHorarios(ctx.carpeta, ruta, ctx.nombresMarcos); },
+            publicacion, "los horarios", resumen))
         resumen.horarios = horarios;
 
     const fs::path informe = ctx.carpeta / kInformeImportacion;
@@ -167,16 +191,24 @@ void EscribirInformeImportacion(ContextoImportacion& ctx, const fs::path& ficher
             regulares += r;
             noRegulares += n;
         }
-        AnotarNoEscritas(ctx.informe, solucion, abreviaturas);
-        AnotarChoques(ctx.informe, solucion);
-        AnotarHorasSinColocar(ctx.informe, ctx.carpeta, solucion);
+        NombresCentro nombres(ctx.carpeta);
+        nombres.fijarMarcos(ctx.nombresMarcos);
+        for (const auto& [tipo, celda] : ctx.celdasAnotadas)
+            ctx.informe.anotar(tipo, Celda(nombres, celda), Enlace(ClaseRejilla::Profesor, celda.prof));
+        ctx.celdasAnotadas.clear();
+        AnotarNoEscritas(ctx.informe, nombres, solucion, abreviaturas);
+        AnotarChoques(ctx.informe, nombres, solucion);
+        AnotarHorasSinColocar(ctx.informe, nombres, ctx.carpeta, solucion);
 
         EscribirHtml(ruta, Pagina(ctx, ficheroSeneca, resumen, profesores));
-        resumen.lineas.insert(resumen.lineas.begin(),
-                              {"Profesores: " + std::to_string(profesores.size()) +
-                                   "; sesiones regulares: " + std::to_string(regulares) +
-                                   "; sesiones no regulares: " + std::to_string(noRegulares),
-                               "Incidencias: " + std::to_string(ctx.informe.notas().size())});
+        std::vector<std::string> lineas = {"Profesores: " + std::to_string(profesores.size()) +
+                                               "; sesiones regulares: " + std::to_string(regulares) +
+                                               "; sesiones no regulares: " + std::to_string(noRegulares),
+                                           "Incidencias: " + std::to_string(ctx.informe.notas().size())};
+        for (const std::string& linea : ctx.informe.lineasResumen())
+            lineas.push_back("  " + linea);
+        resumen.lineas.insert(resumen.lineas.begin(), lineas.begin(), lineas.end());
+        resumen.incidencias = ctx.informe.frase();
     };
     if (PublicarPagina(informe, escribirInforme, publicacion, "el informe de la importación", resumen))
         resumen.informe = informe;

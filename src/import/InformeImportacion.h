@@ -4,13 +4,16 @@
 #include "import/ContextoImportacion.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 // The import's transfer report, "informe-importacion.html" in the working folder.
 inline constexpr const char* kInformeImportacion = "informe-importacion.html";
 
-// Notes the current SOLUC cell under the kind of incident.
+// Notes the current SOLUC cell under the kind of incident; the report words it.
 void AnotarCelda(ContextoImportacion& ctx, Incidencia tipo);
+// The names of the time frames of the Séneca file by code (UTF-8), for the report's words.
+std::map<std::string, std::string> NombresMarcos(const DocumentoXml& seneca);
 
 // What a regular cell was written with, as far as the report looks at it (Windows-1252 texts).
 struct ValoresCelda {

@@ -1,6 +1,7 @@
 #include "import/OrigenTablas.h"
 
 #include "comun/Error.h"
+#include "import/Horario.h"
 #include "text/Texto.h"
 
 #include <set>
@@ -27,20 +28,28 @@ std::set<std::string> ClavesDeSeccion(const DocumentoXml& seneca, std::string_vi
 struct Comparacion {
     std::size_t conClave = 0;
     std::vector<std::string> ausentes; // "«ABREV» (CAMPO clave)", UTF-8
+    struct Fila {
+        std::string abrev, nombre, clave; // as stored
+    };
+    std::vector<Fila> filasAusentes; // the same rows, for the report's words
 
     bool mayoriaAusente() const { return ausentes.size() * 2 > conClave; }
 };
 
-Comparacion Comparar(Tabla& tabla, const char* campoClave, const std::set<std::string>& claves)
+Comparacion Comparar(Tabla& tabla, const char* campoClave, const char* campoNombre,
+                     const std::set<std::string>& claves)
 {
     Comparacion comparacion;
     for (tabla.primero(); !tabla.fin(); tabla.siguiente()) {
         const std::string clave = QuitaBlancos(tabla.texto(campoClave));
         if (clave.empty()) continue; // a row without key tells nothing of where it comes from
         ++comparacion.conClave;
-        if (claves.count(clave) == 0)
+        if (claves.count(clave) == 0) {
             comparacion.ausentes.push_back("«" + AnsiAUtf8(tabla.texto("ABREV")) + "» (" + campoClave + " " +
                                            AnsiAUtf8(clave) + ")");
+            comparacion.filasAusentes.push_back(
+                {tabla.texto("ABREV"), QuitaBlancos(tabla.texto(campoNombre)), clave});
+        }
     }
     return comparacion;
 }
@@ -77,8 +86,9 @@ std::string Motivo(const Comparacion& comparacion, const char* uno, const char* 
 
 void ComprobarOrigenTablas(ContextoImportacion& ctx, const DocumentoXml& seneca)
 {
-    const Comparacion profesores = Comparar(ctx.proft, "X_EMPLEADO", ClavesDeSeccion(seneca, "EMPLEADOS"));
-    const Comparacion unidades = Comparar(ctx.grupost, "CLAVE", ClavesDeSeccion(seneca, "UNIDADES"));
+    const Comparacion profesores =
+        Comparar(ctx.proft, "X_EMPLEADO", "NOMBRE", ClavesDeSeccion(seneca, "EMPLEADOS"));
+    const Comparacion unidades = Comparar(ctx.grupost, "CLAVE", "DESCRIP", ClavesDeSeccion(seneca, "UNIDADES"));
     std::vector<std::string> motivos;
     if (profesores.mayoriaAusente())
         motivos.push_back(Motivo(profesores, "profesor", "profesores", "PROFT", "EMPLEADOS"));
@@ -93,10 +103,17 @@ void ComprobarOrigenTablas(ContextoImportacion& ctx, const DocumentoXml& seneca)
                     ". Exporte de nuevo con este fichero de SÉNECA, o elija el fichero con el que exportó "
                     "las tablas; no se ha escrito nada.");
     }
-    for (const std::string& profesor : profesores.ausentes)
+    for (const Comparacion::Fila& profesor : profesores.filasAusentes)
         ctx.informe.anotar(Incidencia::ProfesorNoEnSeneca,
-                           "profesor " + profesor + ": su horario se escribe con esa clave de empleado");
-    for (const std::string& unidad : unidades.ausentes)
+                           AnsiAUtf8(QuitaBlancos(profesor.abrev + " " + profesor.nombre)) + " (" +
+                               AnsiAUtf8(profesor.clave) +
+                               "): su horario se escribe con esa clave de empleado, que el fichero no tiene",
+                           std::string(kHorarios) + "#" + IdRejilla(ClaseRejilla::Profesor, profesor.abrev));
+    for (const Comparacion::Fila& grupo : unidades.filasAusentes)
         ctx.informe.anotar(Incidencia::UnidadNoEnSeneca,
-                           "grupo " + unidad + ": sus sesiones se escriben con esa clave de unidad");
+                           "grupo " + AnsiAUtf8(QuitaBlancos(grupo.abrev)) +
+                               (grupo.nombre.empty() ? "" : ", " + AnsiAUtf8(grupo.nombre)) + " (unidad " +
+                               AnsiAUtf8(grupo.clave) +
+                               "): sus sesiones se escriben con esa clave de unidad, que el fichero no tiene",
+                           std::string(kHorarios) + "#" + IdRejilla(ClaseRejilla::Grupo, grupo.abrev));
 }

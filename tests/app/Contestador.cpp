@@ -109,9 +109,14 @@ Contestador::Accion Contestador::finalizado(const QStringList& ver, const QStrin
         rotulos.sort();
         QStringList esperados = ver;
         esperados.sort();
+        // A run with incidents says so and makes its report the default button.
+        const bool conIncidencias = caja && caja->informativeText().contains(": revise el informe.");
+        const bool defectoBien =
+            caja && (conIncidencias ? caja->defaultButton() && caja->defaultButton()->text() == "Ver informe"
+                                    : caja->defaultButton() == caja->button(QMessageBox::Ok));
         if (!caja || caja->windowTitle() != "TransZentarPlanif" || caja->text() != "Proceso finalizado" ||
-            caja->icon() != QMessageBox::NoIcon || !caja->button(QMessageBox::Ok) ||
-            caja->defaultButton() != caja->button(QMessageBox::Ok) || rotulos != esperados || !boton) {
+            caja->icon() != QMessageBox::NoIcon || !caja->button(QMessageBox::Ok) || !defectoBien ||
+            rotulos != esperados || !boton) {
             fallar("se esperaba «Proceso finalizado» con " + ver.join(", ") + " y llegó " + Descripcion(w) +
                    " con " + rotulos.join(", "));
             QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);

@@ -3,7 +3,9 @@
 #include "Fixtures.h"
 #include "app/Apariencia.h"
 #include "app/Ayuda.h"
+#include "app/InteraccionQt.h"
 #include "app/MainForm.h"
+#include "comun/Sesion.h"
 #include "data/Tabla.h"
 
 #include <QApplication>
@@ -29,6 +31,8 @@ private slots:
     void intro();
     void textosDeQtEnEspanol();
     void mensajeFinal();
+    void mensajeFinalConIncidencias_data();
+    void mensajeFinalConIncidencias();
     void carpetasDeLosDialogos();
     void parametros_data();
     void parametros();
@@ -212,6 +216,62 @@ void PruebaVentana::mensajeFinal()
         QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
         QCOMPARE(secundario, integrado ? QString() : QString("Guardado en:\n/datos/centro.xml"));
     }
+}
+
+void PruebaVentana::mensajeFinalConIncidencias_data()
+{
+    QTest::addColumn<bool>("integrado");
+    QTest::addColumn<QString>("incidencias");
+    QTest::addColumn<QString>("secundario");
+    QTest::addColumn<QString>("porDefecto");
+    const QString frase = "3 choques de profesores y 2 clases con horas sin colocar: revise el informe.";
+    QTest::newRow("con incidencias") << false << frase << frase + "\n\nGuardado en:\n/datos/centro.xml"
+                                     << "Ver informe";
+    QTest::newRow("sin incidencias") << false << QString() << "Guardado en:\n/datos/centro.xml"
+                                     << "OK";
+    QTest::newRow("integrado, con incidencias") << true << frase << QString() << "OK";
+}
+
+void PruebaVentana::mensajeFinalConIncidencias()
+{
+    // The box names the counts of a run with incidents and offers its report first; the integrated mode's
+    // box stays exactly as it always was.
+    QFETCH(bool, integrado);
+    QFETCH(QString, incidencias);
+    QFETCH(QString, secundario);
+    QFETCH(QString, porDefecto);
+    QWidget ventana;
+    ventana.show();
+    SesionTraspaso sesion;
+    sesion.modoIntegrado = integrado ? 2 : 0;
+    sesion.informe.informe = "/datos/QTEMP/informe-importacion.html";
+    sesion.informe.horarios = "/datos/QTEMP/horarios.html";
+    sesion.informe.incidencias = incidencias.toStdString();
+    InteraccionQt interaccion(&ventana, sesion, "/datos/QTEMP");
+    QString texto, visto, defecto, botones;
+    Contestador contestador;
+    contestador.luego([&](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        if (!caja) return;
+        texto = caja->text();
+        visto = caja->informativeText();
+        QStringList rotulos;
+        for (QAbstractButton* boton : caja->buttons())
+            rotulos << (boton == caja->button(QMessageBox::Ok) ? QString("OK") : boton->text());
+        rotulos.sort();
+        botones = rotulos.join(", ");
+        QPushButton* pordefecto = caja->defaultButton();
+        defecto = pordefecto == caja->button(QMessageBox::Ok) ? QString("OK")
+                  : pordefecto                                ? pordefecto->text()
+                                                              : "";
+        caja->button(QMessageBox::Ok)->click();
+    });
+    interaccion.mensajeFinal("Proceso finalizado", "Guardado en:\n/datos/centro.xml");
+    QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.informe()));
+    QCOMPARE(texto, QString("Proceso finalizado"));
+    QCOMPARE(visto, secundario);
+    QCOMPARE(defecto, porDefecto);
+    QCOMPARE(botones, integrado ? QString("OK") : QString("OK, Ver horarios, Ver informe"));
 }
 
 void PruebaVentana::carpetasDeLosDialogos()

@@ -101,10 +101,8 @@ TEST(Colocar, SinHuecoLaSesionSeQuedaFueraYLaImportacionLeeElResultado)
                 ::testing::StartsWith("HORARIO_REGULAR_PROFESOR_1 registros=3 "));
     // The lessons left out are named in the transfer report.
     const std::string informe = LeerFichero(e.carpeta / "informe-importacion.html");
-    EXPECT_THAT(informe,
-                ::testing::HasSubstr("profesor «AAA», ASIG «MAT», grupo «1A»: 4 horas en ASIGT, 3 colocadas"));
-    EXPECT_THAT(informe,
-                ::testing::HasSubstr("profesor «AAA», ASIG «HIS», grupo «1A»: 2 horas en ASIGT, 0 colocadas"));
+    EXPECT_THAT(informe, ::testing::HasSubstr("AAA Ana (101): MAT Matemáticas 1A, 3 de 4 horas colocadas"));
+    EXPECT_THAT(informe, ::testing::HasSubstr("AAA Ana (101): HIS Historia 1A, 0 de 2 horas colocadas"));
 }
 
 TEST(Colocar, SinCarpetaFalla)

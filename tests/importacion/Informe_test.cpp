@@ -9,8 +9,8 @@
 
 #include <libxml/HTMLparser.h>
 
+#include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -58,69 +58,79 @@ void BorrarPrimerRegistro(const fs::path& fichero)
     dbf.put('*');
 }
 
-// What xmllint --html says of the page, from its own parser (libxml2's, in this process): 0 when the page
-// reads without an error.
+// 0 when xmllint's HTML reader (libxml2's, here in this process, so on every system) reads the page without
+// a single complaint, warnings of unknown tags included.
 int XmllintHtml(const fs::path& fichero)
 {
-    const std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxt*)> contexto(htmlNewParserCtxt(), &htmlFreeParserCtxt);
+    int quejas = 0;
+    xmlSetStructuredErrorFunc(&quejas, [](void* contador, xmlErrorPtr) { ++*static_cast<int*>(contador); });
     const std::u8string ruta = fichero.u8string();
-    xmlDoc* doc = htmlCtxtReadFile(contexto.get(), reinterpret_cast<const char*>(ruta.c_str()), nullptr,
-                                   HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
-    const bool bien = doc != nullptr && contexto->wellFormed != 0;
+    xmlDoc* doc = htmlReadFile(reinterpret_cast<const char*>(ruta.c_str()), nullptr, HTML_PARSE_NONET);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (doc == nullptr) ++quejas;
     xmlFreeDoc(doc);
-    return bien ? 0 : 1;
+    return quejas;
 }
 
-TEST(InformeImportacion, CadaIncidenciaConSuFicha)
+TEST(InformeImportacion, CadaIncidenciaDiceQuienCuandoYQueConSuEnlaceAlHorario)
 {
     struct Caso {
         const char* nombre;
         Incidencia tipo;
         std::vector<FilaSoluc> soluc;
         std::vector<FilaAsigt> asigt;
-        const char* detalle; // part of the report's text for the incident
+        const char* detalle; // the note in the report, in the school's words
+        const char* enlace;  // the grid it links to
     };
     const std::vector<Caso> casos = {
         {"profesor que no está en PROFT",
          Incidencia::CeldaSinProfesor,
          {kCeldaBuena, Cambiada(kCeldaBuena, &FilaSoluc::prof, "QQQ")},
          {},
-         "profesor «QQQ», día 1, hora 1"},
+         "QQQ, lunes 08:30–09:25, J1: HIS Historia 1A, Aula 1 (en Quintara: PROF «QQQ», DIA 1, HORA 1",
+         "horarios.html#p-QQQ"},
         {"celda sin día",
          Incidencia::CeldaSinDia,
          {kCeldaBuena, Cambiada(kCeldaBuena, &FilaSoluc::dia, 0)},
          {},
-         "día 0"},
+         "AAA Ana (101), día 0, hora 1 del marco 0: HIS Historia 1A, Aula 1",
+         "horarios.html#p-AAA"},
         {"tramo que no está en DIASHORAST",
          Incidencia::CeldaSinTramo,
          {Cambiada(kCeldaBuena, &FilaSoluc::dia, 3)},
          {},
-         "profesor «AAA», día 3, hora 1"},
+         "AAA Ana (101), miércoles, hora 1 del marco 0: HIS Historia 1A, Aula 1",
+         "horarios.html#p-AAA"},
         {"tarea en un tramo que no está en DIASHORAST",
          Incidencia::CeldaSinTramo,
          {Guardia("AAA", 1, 7)},
          {},
-         "ASIG «#G»"},
+         "AAA Ana (101), lunes, hora 7 del marco 0: #G (en Quintara",
+         "horarios.html#p-AAA"},
         {"grupo que no está en GRUPOST",
          Incidencia::CeldaSinUnidad,
          {Cambiada(kCeldaBuena, &FilaSoluc::codgrupo, "9Z")},
          {},
-         "CODGRUPO «9Z»"},
+         "AAA Ana (101), lunes 08:30–09:25, J1: HIS Historia 9Z, Aula 1 (en Quintara",
+         "horarios.html#p-AAA"},
         {"docencia sin clave de materia",
          Incidencia::CeldaSinMateria,
          {Cambiada(kCeldaBuena, &FilaSoluc::asig, "MAT")},
          {},
-         "ASIG «MAT»"},
+         "AAA Ana (101), lunes 08:30–09:25, J1: MAT Matemáticas 1A, Aula 1 (en Quintara",
+         "horarios.html#p-AAA"},
         {"docencia sin aula",
          Incidencia::CeldaSinAula,
          {Cambiada(kCeldaBuena, &FilaSoluc::aula, "")},
          {},
-         "AULA «»"},
+         "AAA Ana (101), lunes 08:30–09:25, J1: HIS Historia 1A (en Quintara",
+         "horarios.html#p-AAA"},
         {"docencia sin grupo",
          Incidencia::CeldaSinGrupo,
          {Cambiada(kCeldaBuena, &FilaSoluc::codgrupo, "")},
          {},
-         "CODGRUPO «»"},
+         "AAA Ana (101), lunes 08:30–09:25, J1: HIS Historia, Aula 1 (en Quintara",
+         "horarios.html#p-AAA"},
         {"horas de ASIGT sin colocar",
          Incidencia::HorasSinColocar,
          {kCeldaBuena},
@@ -133,22 +143,26 @@ TEST(InformeImportacion, CadaIncidenciaConSuFicha)
            .clavecurso = "OFG",
            .clavegrupo = "U1",
            .ctarea = "1"}},
-         "profesor «AAA», ASIG «HIS», grupo «1A»: 3 horas en ASIGT, 1 colocadas"},
+         "AAA Ana (101): HIS Historia 1A, 1 de 3 horas colocadas; faltan 2",
+         "horarios.html#p-AAA"},
         {"un profesor en dos celdas a la vez",
          Incidencia::ChoqueProfesor,
          {kCeldaBuena, Guardia("AAA", 1, 1)},
          {},
-         "«AAA», día 1, hora 1, marco «0»: 2"},
+         "Ana, lunes 08:30–09:25 (J1): HIS Historia 1A, Aula 1 y #G",
+         "horarios.html#p-AAA"},
         {"un grupo con dos profesores a la vez",
          Incidencia::ChoqueGrupo,
          {kCeldaBuena, Cambiada(Cambiada(kCeldaBuena, &FilaSoluc::prof, "B'C"), &FilaSoluc::aula, "")},
          {},
-         "«1A», día 1, hora 1"},
+         "Grupo 1A, lunes 08:30–09:25 (J1): HIS Historia, Aula 1, Ana y HIS Historia, Blas",
+         "horarios.html#g-1A"},
         {"un aula con dos grupos a la vez",
          Incidencia::ChoqueAula,
          {kCeldaBuena, Cambiada(Cambiada(kCeldaBuena, &FilaSoluc::prof, "B'C"), &FilaSoluc::codgrupo, "")},
          {},
-         "«A1», día 1, hora 1"},
+         "Aula 1, lunes 08:30–09:25 (J1): HIS Historia 1A, Ana y HIS Historia, Blas",
+         "horarios.html#a-A1"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -158,7 +172,17 @@ TEST(InformeImportacion, CadaIncidenciaConSuFicha)
         ASSERT_EQ(e.importar(), FinTraspaso::Completado);
         const std::string html = LeerFichero(e.carpeta / "informe-importacion.html");
         EXPECT_EQ(Cuenta(html, caso.tipo), 1u);
-        EXPECT_THAT(html, HasSubstr(EscaparHtml(caso.detalle)));
+        EXPECT_THAT(html, HasSubstr("<li>" + EscaparHtml(caso.detalle)));
+        EXPECT_THAT(html, HasSubstr("<a class=\"ver\" href=\"" + std::string(caso.enlace) + "\">"));
+        // The grid the note links to is in the pictures.
+        const std::string horarios = LeerFichero(e.carpeta / "horarios.html");
+        EXPECT_THAT(horarios,
+                    HasSubstr("id=\"" + std::string(caso.enlace).substr(std::strlen("horarios.html#")) + "\""));
+        // The summary at the top names the kind and links to its list.
+        EXPECT_THAT(html, HasSubstr("<li><a href=\"#" + AnclaIncidencia(caso.tipo) + "\">" +
+                                    EscaparHtml(CantidadIncidencias(caso.tipo, 1)) + "</a></li>"));
+        EXPECT_THAT(e.sesion.informe.lineas, ::testing::Contains("  " + CantidadIncidencias(caso.tipo, 1)));
+        EXPECT_EQ(XmllintHtml(e.carpeta / "informe-importacion.html"), 0);
     }
 }
 
@@ -187,6 +211,7 @@ TEST(InformeImportacion, OrigenNoAutorizadoYRegistroBorrado)
     ASSERT_EQ(e.importar(), FinTraspaso::Completado);
     const std::string html = LeerFichero(e.carpeta / "informe-importacion.html");
     EXPECT_EQ(Cuenta(html, Incidencia::CeldaNoAutorizada), 1u);
+    EXPECT_THAT(html, HasSubstr("<li>AAA Ana (101), lunes 08:30–09:25, J1: HIS Historia 1A, Aula 1 (en Quintara"));
     EXPECT_EQ(Cuenta(html, Incidencia::CeldaBorrada), 1u);
     EXPECT_EQ(e.sesion.informe.lineas.at(1), "Incidencias: 2");
 }

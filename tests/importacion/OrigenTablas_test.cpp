@@ -105,14 +105,20 @@ TEST(OrigenTablas, UnosPocosQueFaltanSonIncidenciasDelInforme)
          {.profesores = {"101", "102", "103", "104"}},
          1,
          0,
-         "profesor «P4» (X_EMPLEADO 104)"},
+         "<li>P4 (104): su horario se escribe con esa clave de empleado, que el fichero no tiene <a class=\"ver\" "
+         "href=\"horarios.html#p-P4\">"},
         {"la mitad de los profesores",
          {.profesores = {"101", "102", "903", "904"}},
          2,
          0,
-         "«P3» (X_EMPLEADO 903)"},
+         "<li>P3 (903): su horario"},
         {"profesores sin clave", {.profesores = {"101", "", ""}}, 0, 0, ""},
-        {"un grupo de dos", {.unidades = {"U1", "U9"}}, 0, 1, "grupo «G2» (CLAVE U9)"},
+        {"un grupo de dos",
+         {.unidades = {"U1", "U9"}},
+         0,
+         1,
+         "<li>grupo G2 (unidad U9): sus sesiones se escriben con esa clave de unidad, que el fichero no tiene <a "
+         "class=\"ver\" href=\"horarios.html#g-G2\">"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -123,6 +129,6 @@ TEST(OrigenTablas, UnosPocosQueFaltanSonIncidenciasDelInforme)
         const std::string html = LeerFichero(e.carpeta / "informe-importacion.html");
         EXPECT_EQ(Cuenta(html, Incidencia::ProfesorNoEnSeneca), c.profesoresAusentes);
         EXPECT_EQ(Cuenta(html, Incidencia::UnidadNoEnSeneca), c.unidadesAusentes);
-        EXPECT_THAT(html, HasSubstr(EscaparHtml(c.detalle)));
+        EXPECT_THAT(html, HasSubstr(c.detalle));
     }
 }

@@ -97,6 +97,10 @@ TEST(SalidaImportacion, ElDocumentoElInformeYLosHorariosCambianJuntos)
         const bool documentoFallido = std::string(nombre) == "ResultadoZentar";
         // A page that cannot be written is not left describing an earlier timetable.
         EXPECT_TRUE(documentoFallido ? SonViejas(e) : !fs::exists(e.carpeta / (std::string(nombre) + ".html")));
+        // Nor does the report link to pictures that are not there.
+        if (std::string(nombre) == "horarios") {
+            EXPECT_THAT(LeerFichero(e.carpeta / kInformeImportacion), Not(HasSubstr("href=\"horarios.html")));
+        }
     }
     // Cut while they are put in place: the next start finishes the work before it reads anything.
     for (std::size_t i = 0; i < 3; ++i) {
