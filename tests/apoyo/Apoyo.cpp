@@ -7,6 +7,7 @@
 #include "text/Texto.h"
 
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
 
 #include <fstream>
 #include <sstream>
@@ -269,4 +270,16 @@ std::string SeccionXml(const std::string& seq, const std::vector<std::string>& r
     for (const std::string& registro : registros)
         xml += registro;
     return xml + "</grupo_datos>";
+}
+
+int XmllintHtml(const std::filesystem::path& fichero)
+{
+    int quejas = 0;
+    xmlSetStructuredErrorFunc(&quejas, [](void* contador, xmlErrorPtr) { ++*static_cast<int*>(contador); });
+    const std::u8string ruta = fichero.u8string();
+    xmlDoc* doc = htmlReadFile(reinterpret_cast<const char*>(ruta.c_str()), nullptr, HTML_PARSE_NONET);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (doc == nullptr) ++quejas;
+    xmlFreeDoc(doc);
+    return quejas;
 }

@@ -22,6 +22,9 @@ void EscribirFichero(const std::filesystem::path& ruta, const std::string& conte
 // The message of the Error that accion throws, or "(sin error)".
 std::string MensajeDe(const std::function<void()>& accion);
 std::string LeerFichero(const std::filesystem::path& ruta);
+// 0 when xmllint's HTML reader (libxml2's, here in this process, so on every system) reads the page without
+// a single complaint, warnings of unknown tags included.
+int XmllintHtml(const std::filesystem::path& fichero);
 
 // How a full disk is told to the user.
 inline const std::string kDiscoLleno = "disco lleno; libere espacio en el disco y vuelva a intentarlo";

@@ -180,8 +180,7 @@ TEST(InformeExportacion, LasTablasTerminadasDicenQuienNoTieneCorreoNiCargaYQueCu
     ASSERT_NE(resumenHtml, std::string::npos);
     EXPECT_LT(resumenHtml, html.find("<table>"));
     EXPECT_THAT(html, HasSubstr("<div id=\"i-curso-sin-grupos\">"));
-    EXPECT_EQ(
-        std::system(("test -z \"$(xmllint --html --noout '" + resumen.informe.string() + "' 2>&1)\"").c_str()), 0);
+    EXPECT_EQ(XmllintHtml(resumen.informe), 0);
     EXPECT_THAT(html, HasSubstr("<td>2025 (del 15/09/2025 al 22/06/2026)</td>"));
     EXPECT_THAT(html, HasSubstr("<tr><td>J1</td><td class=\"num\">0</td><td class=\"num\">1</td></tr>"));
 }

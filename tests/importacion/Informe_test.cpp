@@ -7,8 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <libxml/HTMLparser.h>
-
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -56,20 +54,6 @@ void BorrarPrimerRegistro(const fs::path& fichero)
     dbf.read(reinterpret_cast<char*>(cabecera), sizeof cabecera);
     dbf.seekp(cabecera[8] | (cabecera[9] << 8));
     dbf.put('*');
-}
-
-// 0 when xmllint's HTML reader (libxml2's, here in this process, so on every system) reads the page without
-// a single complaint, warnings of unknown tags included.
-int XmllintHtml(const fs::path& fichero)
-{
-    int quejas = 0;
-    xmlSetStructuredErrorFunc(&quejas, [](void* contador, xmlErrorPtr) { ++*static_cast<int*>(contador); });
-    const std::u8string ruta = fichero.u8string();
-    xmlDoc* doc = htmlReadFile(reinterpret_cast<const char*>(ruta.c_str()), nullptr, HTML_PARSE_NONET);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (doc == nullptr) ++quejas;
-    xmlFreeDoc(doc);
-    return quejas;
 }
 
 TEST(InformeImportacion, CadaIncidenciaDiceQuienCuandoYQueConSuEnlaceAlHorario)
