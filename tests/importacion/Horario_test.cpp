@@ -1,3 +1,4 @@
+#include "apoyo/Proceso.h"
 #include "importacion/EntornoImportacion.h"
 
 #include "comun/NombresCentro.h"
@@ -6,9 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,19 +110,17 @@ TEST(NombresCentro, LosTramosYLosProfesoresEnPalabras)
 // What Chromium makes of a page once its scripts have run: the DOM as text; empty when it cannot run.
 std::string DomEnChromium(const std::string& direccion, const fs::path& perfil)
 {
-    const std::string orden = "chromium --headless --no-sandbox --disable-gpu --user-data-dir='" +
-                              perfil.string() + "' --dump-dom '" + direccion + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> salida(popen(orden.c_str(), "r"), pclose);
-    std::string dom;
-    std::array<char, 4096> trozo{};
-    for (std::size_t leidos; salida && (leidos = std::fread(trozo.data(), 1, trozo.size(), salida.get())) > 0;)
-        dom.append(trozo.data(), leidos);
-    return dom;
+    const fs::path dom = perfil.parent_path() / "dom.html";
+    if (EjecutarProceso({"chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                         "--user-data-dir=" + perfil.string(), "--dump-dom", direccion},
+                        dom, kDispositivoNulo) != 0)
+        return {};
+    return LeerFichero(dom);
 }
 
 TEST(Horario, ElBuscadorFiltraElIndiceEnChromium)
 {
-    if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    if (EjecutarProceso({"chromium", "--version"}, kDispositivoNulo, kDispositivoNulo) != 0)
         GTEST_SKIP() << "chromium no está instalado (scripts/install-deps lo instala)";
     CentroConNombres centro;
     const fs::path pagina = centro.carpeta / "horarios.html";
