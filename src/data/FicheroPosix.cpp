@@ -38,26 +38,6 @@ Fichero Fichero::crearNuevo(const fs::path& ruta)
     return {Abrir(ruta, O_RDWR | O_CREAT | O_EXCL, 0600), ruta}; // private until given its permission bits
 }
 
-Fichero::Fichero(Fichero&& otro) noexcept
-    : manejador_(std::exchange(otro.manejador_, kCerrado)), ruta_(std::move(otro.ruta_))
-{
-}
-
-Fichero& Fichero::operator=(Fichero&& otro) noexcept
-{
-    if (this != &otro) {
-        cerrar();
-        manejador_ = std::exchange(otro.manejador_, kCerrado);
-        ruta_ = std::move(otro.ruta_);
-    }
-    return *this;
-}
-
-Fichero::~Fichero()
-{
-    cerrar();
-}
-
 void Fichero::cerrar() noexcept
 {
     if (abierto()) ::close(static_cast<int>(manejador_)); // closing the last descriptor drops the lock

@@ -109,26 +109,6 @@ Fichero Fichero::crearNuevo(const fs::path& ruta)
     return {Abrir(ruta, GENERIC_READ | GENERIC_WRITE, CREATE_NEW), ruta};
 }
 
-Fichero::Fichero(Fichero&& otro) noexcept
-    : manejador_(std::exchange(otro.manejador_, kCerrado)), ruta_(std::move(otro.ruta_))
-{
-}
-
-Fichero& Fichero::operator=(Fichero&& otro) noexcept
-{
-    if (this != &otro) {
-        cerrar();
-        manejador_ = std::exchange(otro.manejador_, kCerrado);
-        ruta_ = std::move(otro.ruta_);
-    }
-    return *this;
-}
-
-Fichero::~Fichero()
-{
-    cerrar();
-}
-
 void Fichero::cerrar() noexcept
 {
     if (abierto()) ::CloseHandle(Manejador(manejador_)); // closing the handle drops its lock
