@@ -15,3 +15,17 @@ Salida Transzentar(const CarpetaTemporal& tmp, const std::vector<std::string>& a
 {
     return Ejecutar(tmp, DIR_BIN "/transzentar", args);
 }
+
+std::vector<std::string> Exportar(const CarpetaTemporal& tmp, const std::string& centro,
+                                  const std::vector<std::string>& mas)
+{
+    std::vector<std::string> args = {"exportar",
+                                     "--dir",
+                                     (tmp / "QTEMP").string(),
+                                     "--seneca",
+                                     centro + "seneca.xml",
+                                     "--planificacion",
+                                     centro + "planificacion.xml"};
+    args.insert(args.end(), mas.begin(), mas.end());
+    return args;
+}

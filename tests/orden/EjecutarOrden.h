@@ -18,3 +18,7 @@ Salida Transzentar(const CarpetaTemporal& tmp, const std::vector<std::string>& a
 // The sample schools' folders as the start of the arguments that name their files.
 inline const std::string kCentro = kCentroEjemplo.string() + "/";
 inline const std::string kDosMarcos = kCentroDosMarcos.string() + "/";
+
+// The arguments of an export of a sample school (kCentro, kDosMarcos) into tmp/QTEMP, more options after.
+std::vector<std::string> Exportar(const CarpetaTemporal& tmp, const std::string& centro,
+                                  const std::vector<std::string>& mas = {});

@@ -10,18 +10,10 @@ const std::string kCursos[] = {"6001", "1º de Educación Secundaria Obligatoria
                                "6002", "2º de Educación Secundaria Obligatoria",
                                "6003", "1º de Bachillerato (Ciencias y Tecnología)"};
 
-std::vector<std::string> Exportar(const CarpetaTemporal& tmp, const fs::path& niveles)
+// An export of the sample school with its levels from the file given, none recovered.
+std::vector<std::string> ExportarSinRecuperar(const CarpetaTemporal& tmp, const fs::path& niveles)
 {
-    return {"exportar",
-            "--dir",
-            (tmp / "QTEMP").string(),
-            "--seneca",
-            kCentro + "seneca.xml",
-            "--planificacion",
-            kCentro + "planificacion.xml",
-            "--no-recuperar",
-            "--niveles",
-            niveles.string()};
+    return Exportar(tmp, kCentro, {"--no-recuperar", "--niveles", niveles.string()});
 }
 
 std::string Cursost(const CarpetaTemporal& tmp)
@@ -42,7 +34,7 @@ TEST(Niveles, EscribeElFicheroListoParaRellenarQueLaExportacionAcepta)
                             ";;;" + kCursos[3] + "\n" + kCursos[4] + ";;;" + kCursos[5] + "\n");
 
     // After an export the levels it saved in CURSOST2 are filled in.
-    ASSERT_EQ(Transzentar(tmp, Exportar(tmp, kCentro + "niveles.csv")).estado, 0);
+    ASSERT_EQ(Transzentar(tmp, ExportarSinRecuperar(tmp, kCentro + "niveles.csv")).estado, 0);
     s = Transzentar(tmp, niveles);
     ASSERT_EQ(s.estado, 0) << s.errores;
     EXPECT_EQ(s.salida, "CLAVE;NIVEL;CURSO;ESTUDIOS\n" + kCursos[0] + ";ESO;1;" + kCursos[1] + "\n" + kCursos[2] +
@@ -50,7 +42,7 @@ TEST(Niveles, EscribeElFicheroListoParaRellenarQueLaExportacionAcepta)
 
     // The file is accepted as it is, its fourth column ignored.
     EscribirFichero(tmp / "niveles.csv", s.salida);
-    s = Transzentar(tmp, Exportar(tmp, tmp / "niveles.csv"));
+    s = Transzentar(tmp, ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
     EXPECT_EQ(s.estado, 0) << s.errores;
     EXPECT_EQ(s.errores, "");
 
@@ -72,7 +64,7 @@ TEST(Niveles, LeeUtf8ConOSinBomYWindows1252)
     for (const auto& c : casos) {
         CarpetaTemporal tmp;
         EscribirFichero(tmp / "niveles.csv", c.contenido);
-        const Salida s = Transzentar(tmp, Exportar(tmp, tmp / "niveles.csv"));
+        const Salida s = Transzentar(tmp, ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
         ASSERT_EQ(s.estado, 0) << c.nombre << ": " << s.errores;
         EXPECT_NE(Cursost(tmp).find(";ESÓ;1;6001;"), std::string::npos) << c.nombre << ": " << Cursost(tmp);
     }
@@ -99,7 +91,7 @@ TEST(Niveles, RechazaLoQueNoCabeNombrandoLaLinea)
         CarpetaTemporal tmp;
         const fs::path fichero = tmp / "niveles.csv";
         EscribirFichero(fichero, c.contenido);
-        const Salida s = Transzentar(tmp, Exportar(tmp, fichero));
+        const Salida s = Transzentar(tmp, ExportarSinRecuperar(tmp, fichero));
         EXPECT_EQ(s.estado, 1) << c.contenido;
         std::string mensaje = c.mensaje;
         mensaje.replace(mensaje.find("NIVELES"), 7, fichero.string());
@@ -112,7 +104,7 @@ TEST(Niveles, AvisaDeLasClavesQueNoSonCursosYSigue)
 {
     CarpetaTemporal tmp;
     EscribirFichero(tmp / "niveles.csv", "CLAVE;NIVEL;CURSO\n6001;ESO;1\n6002;ESO;2\n6003;BCT;1\n6009;ESO;3\n");
-    const Salida s = Transzentar(tmp, Exportar(tmp, tmp / "niveles.csv"));
+    const Salida s = Transzentar(tmp, ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
     EXPECT_EQ(s.estado, 0) << s.errores;
     EXPECT_EQ(s.errores, "Aviso: estas líneas del fichero de niveles no tienen la clave de ningún curso del "
                          "fichero de Séneca; se pasan por alto:\n  línea 5: «6009»\n");
@@ -143,7 +135,7 @@ TEST(Niveles, LasClavesDesconocidasSeListanHastaVeinte)
             if (i < c.listadas) esperado += "  línea " + std::to_string(i + 4) + ": «" + clave + "»\n";
         }
         EscribirFichero(tmp / "niveles.csv", niveles);
-        const Salida s = Transzentar(tmp, Exportar(tmp, tmp / "niveles.csv"));
+        const Salida s = Transzentar(tmp, ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
         EXPECT_EQ(s.estado, 3) << c.nombre;
         EXPECT_EQ(s.errores.rfind(esperado + c.cola + "¡Atención! Falta algún Dato\n", 0), 0u)
             << c.nombre << ": " << s.errores;

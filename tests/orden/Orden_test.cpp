@@ -11,20 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Exportar(const CarpetaTemporal& tmp, const std::string& centro,
-                                  std::vector<std::string> mas = {})
-{
-    std::vector<std::string> args = {"exportar",
-                                     "--dir",
-                                     (tmp / "QTEMP").string(),
-                                     "--seneca",
-                                     centro + "seneca.xml",
-                                     "--planificacion",
-                                     centro + "planificacion.xml"};
-    args.insert(args.end(), mas.begin(), mas.end());
-    return args;
-}
-
 TEST(Orden, UsoYVersion)
 {
     CarpetaTemporal tmp;

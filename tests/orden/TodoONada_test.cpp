@@ -5,42 +5,26 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::vector<std::string> Exportar(const CarpetaTemporal& tmp, const fs::path& niveles,
-                                  const std::vector<std::string>& mas = {})
-{
-    std::vector<std::string> args = {"exportar",
-                                     "--dir",
-                                     (tmp / "QTEMP").string(),
-                                     "--seneca",
-                                     kCentro + "seneca.xml",
-                                     "--planificacion",
-                                     kCentro + "planificacion.xml",
-                                     "--niveles",
-                                     niveles.string()};
-    args.insert(args.end(), mas.begin(), mas.end());
-    return args;
-}
-
-} // namespace
-
 TEST(TodoONada, SinRecuperarYConNivelesQueFaltanLosNivelesGuardadosQuedanIntactos)
 {
     CarpetaTemporal tmp;
-    ASSERT_EQ(Transzentar(tmp, Exportar(tmp, kCentro + "niveles.csv")).estado, 0);
+    ASSERT_EQ(Transzentar(tmp, Exportar(tmp, kCentro, {"--niveles", kCentro + "niveles.csv"})).estado, 0);
     const auto antes = BytesDe(tmp / "QTEMP");
     ASSERT_EQ(antes.count("CURSOST2.DBF"), 1u);
 
     // Two of the three courses without a level: the run stops, and every table stays as it was.
     EscribirFichero(tmp / "incompleto.csv", "CLAVE;NIVEL;CURSO\n6001;ESO;1\n");
-    const Salida s = Transzentar(tmp, Exportar(tmp, tmp / "incompleto.csv", {"--no-recuperar"}));
+    const Salida s = Transzentar(
+        tmp, Exportar(tmp, kCentro, {"--niveles", (tmp / "incompleto.csv").string(), "--no-recuperar"}));
     EXPECT_EQ(s.estado, 3) << s.errores;
     EXPECT_EQ(BytesDe(tmp / "QTEMP"), antes);
 
     // A complete run that declines to recover them saves the new ones.
     EscribirFichero(tmp / "otros.csv", "CLAVE;NIVEL;CURSO\n6001;ESO;3\n6002;ESO;4\n6003;BCT;2\n");
-    ASSERT_EQ(Transzentar(tmp, Exportar(tmp, tmp / "otros.csv", {"--no-recuperar"})).estado, 0);
+    ASSERT_EQ(
+        Transzentar(tmp, Exportar(tmp, kCentro, {"--niveles", (tmp / "otros.csv").string(), "--no-recuperar"}))
+            .estado,
+        0);
     const std::string cursost2 =
         Transzentar(tmp, {"ver", "--dir", (tmp / "QTEMP").string(), "CURSOST2.DBF"}).salida;
     EXPECT_NE(cursost2.find("ESO;3;"), std::string::npos) << cursost2;
@@ -51,7 +35,7 @@ TEST(TodoONada, UnaCarpetaDeTrabajoMalEscritaNoSeCrea)
 {
     CarpetaTemporal tmp;
     const fs::path errada = tmp / "Documentos" / "Jefatura" / "QTEMP";
-    std::vector<std::string> args = Exportar(tmp, kCentro + "niveles.csv");
+    std::vector<std::string> args = Exportar(tmp, kCentro, {"--niveles", kCentro + "niveles.csv"});
     args[2] = errada.string();
     const Salida s = Transzentar(tmp, args);
     EXPECT_EQ(s.estado, 1);
