@@ -99,8 +99,12 @@ void TablasProvisionales::confirmar(const std::vector<std::string>& otrosFichero
         for (const fs::path& indice : FicherosLlamados(trabajo_, nombre + ".MDX"))
             publicacion.borrar(indice);
     }
+    // A file the run could not write goes too, so that none is left describing an earlier run.
     for (const std::string& fichero : otrosFicheros)
-        if (fs::exists(provisional_ / fichero)) publicacion.mover(provisional_ / fichero, trabajo_ / fichero);
+        if (fs::exists(provisional_ / fichero))
+            publicacion.mover(provisional_ / fichero, trabajo_ / fichero);
+        else
+            publicacion.borrar(trabajo_ / fichero);
     publicacion.borrar(provisional_);
     publicacion.confirmar();
 }

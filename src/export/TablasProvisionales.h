@@ -28,8 +28,8 @@ public:
     std::string enCarpetaTrabajo(const std::string& mensaje) const;
 
     // Puts in place, all together, every table the run changed and the other files it wrote into the
-    // provisional folder, and removes the tables it removed. Throws Error, with nothing changed, when one
-    // of them is held by another program.
+    // provisional folder, and removes the tables it removed and the earlier copies of the other files it
+    // could not write. Throws Error, with nothing changed, when one of them is held by another program.
     void confirmar(const std::vector<std::string>& otrosFicheros) const;
 
 private:

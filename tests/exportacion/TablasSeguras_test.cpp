@@ -91,6 +91,21 @@ TEST(TablasSeguras, UnaExportacionCortadaAlPonerLasTablasEnSuSitioSeTerminaAntes
     }
 }
 
+TEST(TablasSeguras, UnInformeQueNoSePuedeEscribirNoDejaElDeLaExportacionAnterior)
+{
+    EjecucionExportacion e;
+    ASSERT_EQ(e.exportar(kCentroDosMarcos), FinTraspaso::Completado);
+    ASSERT_TRUE(fs::exists(e.qtemp() / kInformeExportacion));
+    {
+        FalloInyectado lleno(FalloInyectado::Llamada::Escribir, ENOSPC, kInformeExportacion);
+        EXPECT_EQ(e.exportar(kCentroEjemplo), FinTraspaso::Completado);
+    }
+    EXPECT_FALSE(fs::exists(e.qtemp() / kInformeExportacion));
+    EXPECT_TRUE(e.sesion.informe.informe.empty());
+    ASSERT_FALSE(e.sesion.informe.lineas.empty());
+    EXPECT_THAT(e.sesion.informe.lineas.front(), HasSubstr("No se ha podido escribir el informe"));
+}
+
 TEST(TablasSeguras, LaSalidaForzadaNoCambiaNingunaTabla)
 {
     EjecucionExportacion e;
