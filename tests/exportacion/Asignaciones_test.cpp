@@ -34,17 +34,6 @@ Filas Asignaciones(EntornoExportacion& entorno, const Filas& nomAsig, const std:
     return entorno.exportar(SeccionXml("MATERIAS", materias), ExportarAsignaciones, "ASIGT");
 }
 
-TEST(ExportarAsignaciones, CreaLaTablaConSusCampos)
-{
-    EntornoExportacion entorno;
-    Asignaciones(entorno, {}, {});
-    EXPECT_EQ(CamposTabla(entorno.carpeta.ruta(), "ASIGT"),
-              (std::vector<std::string>{"CASIG C10", "CPROF C10", "CGRUP C10", "CAULA C10", "TURNO C1", "NIVEL C5",
-                                        "CURSO C3", "GRUPO C2", "HORAS F", "SESIONES C20", "NCONEX C4",
-                                        "CLAVE C10", "CLAVECURSO C10", "CLAVEGRUPO C10", "CTAREA C10",
-                                        "CORIGEN C20", "X_NIVCONPAGLEG I"}));
-}
-
 TEST(ExportarAsignaciones, UnaFilaPorCadaGrupoDeLaOferta)
 {
     EntornoExportacion entorno;

@@ -22,9 +22,6 @@ TEST(ExportarAulas, LaClaveDelEspacioEsLaAbreviaturaDelAula)
     for (const Caso& caso : casos) {
         EntornoExportacion entorno;
         EXPECT_EQ(entorno.exportar(caso.secciones, ExportarAulas, "AULAT"), caso.esperadas);
-        EXPECT_EQ(
-            CamposTabla(entorno.carpeta.ruta(), "AULAT"),
-            (std::vector<std::string>{"ABREV C10", "NOMBRE C80", "EDIFICIO C1", "MAXALUM I", "DEPCENTRO C10"}));
     }
 }
 

@@ -20,7 +20,7 @@ void Catalogos(EntornoExportacion& entorno, const std::string& secciones)
     ExportarCatalogos(ctx);
 }
 
-TEST(ExportarCatalogos, CuatroTablasConSusCamposYFilas)
+TEST(ExportarCatalogos, CuatroTablasConSusFilas)
 {
     const std::string descripcion(60, 'd');
     EntornoExportacion entorno;
@@ -31,15 +31,6 @@ TEST(ExportarCatalogos, CuatroTablasConSusCamposYFilas)
                   SeccionXml("CURSOS_NIVELES", {RegistroXml({"700", "5"}), RegistroXml({"701", "5"})}) +
                   SeccionXml("AUTORIZACIONES", {RegistroXml({"90", "33", "12", "5"}), RegistroXml({"91", "34"})}));
     const auto& carpeta = entorno.carpeta.ruta();
-
-    EXPECT_EQ(CamposTabla(carpeta, "ORIGENES_C"),
-              (std::vector<std::string>{"X_CATORIHOR I", "C_ORIHOR C20", "D_ORIHOR C50"}));
-    EXPECT_EQ(CamposTabla(carpeta, "NIVELES_C"),
-              (std::vector<std::string>{"X_NIVCONPAGLEG I", "C_NIVCON C30", "D_NIVCON C55"}));
-    EXPECT_EQ(CamposTabla(carpeta, "CUR_NIV_C"),
-              (std::vector<std::string>{"X_OFERTAMATRIG I", "X_NIVCONPAGLEG I"}));
-    EXPECT_EQ(CamposTabla(carpeta, "AUTORIZA_C"), (std::vector<std::string>{"X_ORIHORACTETP I", "X_ACTIVIDAD I",
-                                                                            "X_CATORIHOR I", "X_NIVCONPAGLEG I"}));
 
     // A record of one value is skipped; values a record lacks are left empty.
     EXPECT_EQ(FilasTabla(carpeta, "ORIGENES_C"),

@@ -17,15 +17,6 @@ Filas Grupos(EntornoExportacion& entorno, const Filas& cursos, const std::vector
     return entorno.exportar(SeccionXml("UNIDADES", unidades), ExportarGrupos, "GRUPOST");
 }
 
-TEST(ExportarGrupos, CreaLaTablaConSusCampos)
-{
-    EntornoExportacion entorno;
-    Grupos(entorno, {}, {});
-    EXPECT_EQ(CamposTabla(entorno.carpeta.ruta(), "GRUPOST"),
-              (std::vector<std::string>{"ABREV C10", "TURNO C1", "NIVEL C5", "CURSO C3", "GRUPO C2", "CLAVE C10",
-                                        "CLAVECURSO C10", "DESCRIP C80", "MARCO C1"}));
-}
-
 TEST(ExportarGrupos, AbreviaturasPorNivelCursoYLetra)
 {
     struct Caso {

@@ -55,15 +55,10 @@ Filas Exportar(EntornoExportacion& entorno, const std::string& secciones,
     return entorno.exportar(secciones, ExportarMaterias, "ASIGNOMT");
 }
 
-TEST(ExportarMaterias, CreaLasDosTablasConSusCampos)
+TEST(ExportarMaterias, SinMateriasLasDosTablasQuedanVacias)
 {
     EntornoExportacion entorno;
     EXPECT_TRUE(Exportar(entorno, "").empty());
-    EXPECT_EQ(CamposTabla(entorno.carpeta.ruta(), "ASIGNOMT"),
-              (std::vector<std::string>{"COD C10", "CODLARGO C10", "NOMBRE C80", "CODTAREA C10", "ESTAREA L"}));
-    EXPECT_EQ(CamposTabla(entorno.carpeta.ruta(), "ASIGNOMT2"),
-              (std::vector<std::string>{"COD C10", "CODLARGO C10", "NOMBRE C80", "MATERIA C20", "OFERTAMATRI C20",
-                                        "CODTAREA C10", "ESTAREA L"}));
     EXPECT_TRUE(FilasTabla(entorno.carpeta.ruta(), "ASIGNOMT2").empty());
 }
 

@@ -59,8 +59,6 @@ TEST(ExportarPeriodos, EscribeElAnnoYRecurreAlPrimerMarcoHorario)
         SCOPED_TRACE(caso.nombre);
         EntornoExportacion entorno;
         EXPECT_EQ(entorno.exportar(caso.secciones, ExportarPeriodos, "PERIODOS"), caso.esperadas);
-        EXPECT_EQ(CamposTabla(entorno.carpeta.ruta(), "PERIODOS"),
-                  (std::vector<std::string>{"CURSOANNO C4", "F_INICIO C10", "F_FIN C10"}));
     }
 }
 

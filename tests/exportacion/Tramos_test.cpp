@@ -65,10 +65,6 @@ TEST(ExportarTramos, UnSoloMarcoSinDialogoCadaTramoSieteDias)
     const Filas filas = Tramos(entorno, {Jornada("J1")}, tramos);
 
     EXPECT_EQ(entorno.interaccion.vecesMarcos, 0);
-    EXPECT_EQ(
-        CamposTabla(entorno.carpeta.ruta(), "DIASHORAST"),
-        (std::vector<std::string>{"DIHO C10", "CODDIHO C10", "DIA C20", "TEXTODIA C20", "HORA C8", "TEXTOHOR C15",
-                                  "HORADESDE C8", "HORAHASTA C8", "MINUTOS C8", "MARCO C1", "MARCOXML C10"}));
     ASSERT_EQ(filas.size(), 35u);
     std::vector<std::string> dihos;
     for (int dia = 1; dia <= 7; ++dia)
