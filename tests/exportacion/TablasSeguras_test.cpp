@@ -1,4 +1,5 @@
 #include "apoyo/Apoyo.h"
+#include "apoyo/CasosNombrados.h"
 #include "apoyo/FalloInyectado.h"
 #include "comun/Error.h"
 #include "data/Publicacion.h"
@@ -18,14 +19,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// The tables each step writes, in the order of the steps.
-const std::vector<std::vector<std::string>> kTablasPorPaso = {
-    {"PERIODOS"},   {"CURSOST"},
-    {"CURSOST2"},   {"ASIGNOMT", "ASIGNOMT2"},
-    {"PROFT"},      {"AULAT"},
-    {"GRUPOST"},    {"ASIGT"},
-    {"DIASHORAST"}, {"ORIGENES_C", "NIVELES_C", "CUR_NIV_C", "AUTORIZA_C"}};
-
 // What a run gives when it fails: the message of its error.
 std::string Fallo(EjecucionExportacion& e, const fs::path& centro)
 {
@@ -40,24 +33,25 @@ bool SinCarpetas(const fs::path& carpeta)
     return true;
 }
 
-TEST(TablasSeguras, UnPasoQueNoPuedeEscribirNoCambiaNingunaTabla)
+// Each case is one exported table, in the order the steps write them.
+class TablaSegura : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TablaSegura, UnPasoQueNoPuedeEscribirlaNoCambiaNingunaTabla)
 {
-    for (std::size_t paso = 0; paso < kTablasPorPaso.size(); ++paso)
-        for (const std::string& tabla : kTablasPorPaso[paso]) {
-            EjecucionExportacion e;
-            ASSERT_EQ(e.exportar(kCentroDosMarcos), FinTraspaso::Completado);
-            const auto antes = BytesDe(e.qtemp());
-            std::string mensaje;
-            {
-                FalloInyectado lleno(FalloInyectado::Llamada::Escribir, ENOSPC, tabla + ".DBF");
-                mensaje = Fallo(e, kCentroEjemplo);
-            }
-            EXPECT_EQ(mensaje, "No se pudo guardar la tabla " + tabla + " (" +
-                                   (e.qtemp() / (tabla + ".DBF")).string() + "): " + kDiscoLleno);
-            EXPECT_EQ(BytesDe(e.qtemp()), antes) << tabla;
-            EXPECT_TRUE(SinCarpetas(e.qtemp())) << tabla;
-            EXPECT_EQ(e.sesion.resultadoTraspaso, 1); // from the first run only
-        }
+    const std::string tabla = GetParam();
+    EjecucionExportacion e;
+    ASSERT_EQ(e.exportar(kCentroDosMarcos), FinTraspaso::Completado);
+    const auto antes = BytesDe(e.qtemp());
+    std::string mensaje;
+    {
+        FalloInyectado lleno(FalloInyectado::Llamada::Escribir, ENOSPC, tabla + ".DBF");
+        mensaje = Fallo(e, kCentroEjemplo);
+    }
+    EXPECT_EQ(mensaje, "No se pudo guardar la tabla " + tabla + " (" + (e.qtemp() / (tabla + ".DBF")).string() +
+                           "): " + kDiscoLleno);
+    EXPECT_EQ(BytesDe(e.qtemp()), antes);
+    EXPECT_TRUE(SinCarpetas(e.qtemp()));
+    EXPECT_EQ(e.sesion.resultadoTraspaso, 1); // from the first run only
 }
 
 // The tables of a working folder, without the report, whose date changes with every run.
@@ -68,28 +62,37 @@ std::map<std::string, std::string> Tablas(const fs::path& carpeta)
     return tablas;
 }
 
-TEST(TablasSeguras, UnaExportacionCortadaAlPonerLasTablasEnSuSitioSeTerminaAntesDeLeerlas)
+// The tables of a whole export of the sample school, to compare a completed cut one with.
+const std::map<std::string, std::string>& TablasCompletas()
 {
-    EjecucionExportacion completa;
-    ASSERT_EQ(completa.exportar(kCentroEjemplo), FinTraspaso::Completado);
-    for (const char* tabla : kTablasExportadas) {
-        SCOPED_TRACE(tabla);
-        EjecucionExportacion e;
-        {
-            // Cut while the tables are put in place: those before this one are there, the rest are not.
-            FalloInyectado fallo(FalloInyectado::Llamada::Renombrar, EIO, std::string(tabla) + ".DBF", e.qtemp());
-            EXPECT_THAT(Fallo(e, kCentroEjemplo), HasSubstr("la próxima vez que se exporte o importe"));
-            // Until they are all in place, an import reads none of them.
-            e.usuario.ficheros = {kCentroEjemplo / "seneca.xml"};
-            EXPECT_THAT(MensajeDe([&] { EjecutarImportacion(e.sesion, e.usuario, e.qtemp()); }),
-                        HasSubstr("a medio poner en su sitio"));
-        }
-        CompletarPublicacion(e.qtemp());
-        EXPECT_EQ(Tablas(e.qtemp()), Tablas(completa.qtemp()));
-        EXPECT_FALSE(fs::exists(e.qtemp() / kDiarioPublicacion));
-        EXPECT_TRUE(SinCarpetas(e.qtemp()));
-    }
+    static const std::map<std::string, std::string> tablas = [] {
+        EjecucionExportacion completa;
+        EXPECT_EQ(completa.exportar(kCentroEjemplo), FinTraspaso::Completado);
+        return Tablas(completa.qtemp());
+    }();
+    return tablas;
 }
+
+TEST_P(TablaSegura, UnaExportacionCortadaAlPonerlaEnSuSitioSeTerminaAntesDeLeerlas)
+{
+    const std::string tabla = GetParam();
+    EjecucionExportacion e;
+    {
+        // Cut while the tables are put in place: those before this one are there, the rest are not.
+        FalloInyectado fallo(FalloInyectado::Llamada::Renombrar, EIO, tabla + ".DBF", e.qtemp());
+        EXPECT_THAT(Fallo(e, kCentroEjemplo), HasSubstr("la próxima vez que se exporte o importe"));
+        // Until they are all in place, an import reads none of them.
+        e.usuario.ficheros = {kCentroEjemplo / "seneca.xml"};
+        EXPECT_THAT(MensajeDe([&] { EjecutarImportacion(e.sesion, e.usuario, e.qtemp()); }),
+                    HasSubstr("a medio poner en su sitio"));
+    }
+    CompletarPublicacion(e.qtemp());
+    EXPECT_EQ(Tablas(e.qtemp()), TablasCompletas());
+    EXPECT_FALSE(fs::exists(e.qtemp() / kDiarioPublicacion));
+    EXPECT_TRUE(SinCarpetas(e.qtemp()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TablasSeguras, TablaSegura, ::testing::ValuesIn(kTablasExportadas), PorSuNombre());
 
 TEST(TablasSeguras, UnInformeQueNoSePuedeEscribirNoDejaElDeLaExportacionAnterior)
 {
@@ -131,45 +134,56 @@ TEST(TablasSeguras, UnErrorDentroDeUnPasoNoCambiaSuTabla)
     EXPECT_EQ(BytesDe(e.qtemp()).size(), antes.size());
 }
 
-TEST(TablasSeguras, UnaCursost2DanadaDetieneLaExportacionAntesDeTocarNada)
+// A damaged CURSOST2: how it is damaged and what the refusal says of it.
+struct Cursost2Danada {
+    const char* nombre;
+    std::function<void(const fs::path&)> danar;
+    std::string detalle;
+};
+
+void PrintTo(const Cursost2Danada& caso, std::ostream* salida)
 {
-    struct Caso {
-        const char* que;
-        std::function<void(const fs::path&)> danar;
-        std::string detalle;
-    };
-    const Caso casos[] = {
-        {"cortada",
-         [](const fs::path& f) {
-             const std::string b = LeerFichero(f);
-             EscribirFichero(f, b.substr(0, b.size() - 10));
-         },
-         "está dañada: la cabecera dice"},
-        {"sin campo NIVEL",
-         [](const fs::path& f) {
-             fs::remove(f);
-             CrearTablaPrueba(f.parent_path(), "CURSOST2",
-                              {CampoCaracter("ABREV", 3), CampoCaracter("TURNO", 1), CampoCaracter("CLAVE", 10)},
-                              {{"1A", "M", "6001"}});
-         },
-         "no tiene el campo de texto NIVEL"},
-        {"no es dBase",
-         [](const fs::path& f) { EscribirFichero(f, "<html>no soy una tabla, sino una página web</html>"); },
-         "no es un fichero dBase conocido"},
-    };
-    for (const Caso& c : casos) {
-        EjecucionExportacion e;
-        ASSERT_EQ(e.exportar(kCentroEjemplo), FinTraspaso::Completado);
-        c.danar(e.qtemp() / "CURSOST2.DBF");
-        const auto antes = BytesDe(e.qtemp());
-        const std::string mensaje = Fallo(e, kCentroDosMarcos);
-        EXPECT_NE(mensaje.find("CURSOST2"), std::string::npos) << c.que << ": " << mensaje;
-        EXPECT_NE(mensaje.find(c.detalle), std::string::npos) << c.que << ": " << mensaje;
-        EXPECT_NE(mensaje.find("No se ha tocado ninguna tabla"), std::string::npos) << c.que << ": " << mensaje;
-        EXPECT_EQ(BytesDe(e.qtemp()), antes) << c.que;
-        EXPECT_EQ(e.usuario.vecesCursos, 1) << c.que; // the dialog of the first run only
-    }
+    *salida << caso.nombre;
 }
+
+const Cursost2Danada kCursost2Danadas[] = {
+    {"cortada",
+     [](const fs::path& f) {
+         const std::string b = LeerFichero(f);
+         EscribirFichero(f, b.substr(0, b.size() - 10));
+     },
+     "está dañada: la cabecera dice"},
+    {"sin campo NIVEL",
+     [](const fs::path& f) {
+         fs::remove(f);
+         CrearTablaPrueba(f.parent_path(), "CURSOST2",
+                          {CampoCaracter("ABREV", 3), CampoCaracter("TURNO", 1), CampoCaracter("CLAVE", 10)},
+                          {{"1A", "M", "6001"}});
+     },
+     "no tiene el campo de texto NIVEL"},
+    {"no es dBase",
+     [](const fs::path& f) { EscribirFichero(f, "<html>no soy una tabla, sino una página web</html>"); },
+     "no es un fichero dBase conocido"},
+};
+
+class UnaCursost2Danada : public ::testing::TestWithParam<Cursost2Danada> {};
+
+TEST_P(UnaCursost2Danada, DetieneLaExportacionAntesDeTocarNada)
+{
+    const Cursost2Danada& c = GetParam();
+    EjecucionExportacion e;
+    ASSERT_EQ(e.exportar(kCentroEjemplo), FinTraspaso::Completado);
+    c.danar(e.qtemp() / "CURSOST2.DBF");
+    const auto antes = BytesDe(e.qtemp());
+    const std::string mensaje = Fallo(e, kCentroDosMarcos);
+    EXPECT_NE(mensaje.find("CURSOST2"), std::string::npos) << mensaje;
+    EXPECT_NE(mensaje.find(c.detalle), std::string::npos) << mensaje;
+    EXPECT_NE(mensaje.find("No se ha tocado ninguna tabla"), std::string::npos) << mensaje;
+    EXPECT_EQ(BytesDe(e.qtemp()), antes);
+    EXPECT_EQ(e.usuario.vecesCursos, 1); // the dialog of the first run only
+}
+
+INSTANTIATE_TEST_SUITE_P(TablasSeguras, UnaCursost2Danada, ::testing::ValuesIn(kCursost2Danadas), PorSuNombre());
 
 TEST(TablasSeguras, LaExportacionQuitaLosTemporalesQueDejoUnaEjecucionInterrumpida)
 {
