@@ -1,11 +1,9 @@
 #include "apoyo/Apoyo.h"
-#include "apoyo/CasosNombrados.h"
 #include "export/TablasTrabajo.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,45 +54,21 @@ void EscribirCentroSinDatos(const fs::path& carpeta)
 }
 
 // Every exported table, after a whole run on the sample school and on a school without data: a table keeps
-// its fields however many rows it gets.
-class TablaExportada : public ::testing::TestWithParam<const char*> {
-protected:
-    static void SetUpTestSuite()
-    {
-        ejemplo_ = std::make_unique<EjecucionExportacion>();
-        ASSERT_EQ(ejemplo_->exportar(kCentroEjemplo), FinTraspaso::Completado);
-        sinDatos_ = std::make_unique<EjecucionExportacion>();
-        EscribirCentroSinDatos(sinDatos_->tmp.ruta());
-        ASSERT_EQ(sinDatos_->exportar(sinDatos_->tmp.ruta()), FinTraspaso::Completado);
-    }
-    static void TearDownTestSuite()
-    {
-        ejemplo_.reset();
-        sinDatos_.reset();
-    }
-
-    static std::unique_ptr<EjecucionExportacion> ejemplo_, sinDatos_;
-};
-
-std::unique_ptr<EjecucionExportacion> TablaExportada::ejemplo_, TablaExportada::sinDatos_;
-
-TEST_P(TablaExportada, TieneSusCamposEnSuOrden)
+// its fields however many rows it gets. One loop, naming the table that fails, spares a whole export per table.
+TEST(TablasExportadas, CadaUnaTieneSusCamposEnSuOrden)
 {
-    const std::string tabla = GetParam();
-    ASSERT_TRUE(kCamposEsperados.contains(tabla)) << tabla << " no tiene aquí sus campos esperados";
-    ASSERT_TRUE(ejemplo_ && sinDatos_);
-    EXPECT_EQ(CamposTabla(ejemplo_->qtemp(), tabla), kCamposEsperados.at(tabla)) << "centro de ejemplo";
-    EXPECT_EQ(CamposTabla(sinDatos_->qtemp(), tabla), kCamposEsperados.at(tabla)) << "centro sin datos";
-}
-
-INSTANTIATE_TEST_SUITE_P(Exportacion, TablaExportada, ::testing::ValuesIn(kTablasExportadas),
-                         [](const ::testing::TestParamInfo<const char*>& caso) {
-                             return std::string(caso.param);
-                         });
-
-// Each layout above belongs to a table the export writes, so none is left unchecked by a renaming.
-TEST(TablasExportadas, CadaEstructuraEsperadaEsDeUnaTablaExportada)
-{
+    EjecucionExportacion ejemplo, sinDatos;
+    ASSERT_EQ(ejemplo.exportar(kCentroEjemplo), FinTraspaso::Completado);
+    EscribirCentroSinDatos(sinDatos.tmp.ruta());
+    ASSERT_EQ(sinDatos.exportar(sinDatos.tmp.ruta()), FinTraspaso::Completado);
+    for (const std::string tabla : kTablasExportadas) {
+        ASSERT_TRUE(kCamposEsperados.contains(tabla)) << tabla << " no tiene aquí sus campos esperados";
+        EXPECT_EQ(CamposTabla(ejemplo.qtemp(), tabla), kCamposEsperados.at(tabla))
+            << tabla << ", centro de ejemplo";
+        EXPECT_EQ(CamposTabla(sinDatos.qtemp(), tabla), kCamposEsperados.at(tabla))
+            << tabla << ", centro sin datos";
+    }
+    // Each layout above belongs to a table the export writes, so none is left unchecked by a renaming.
     EXPECT_EQ(kCamposEsperados.size(), std::size(kTablasExportadas));
 }
 
