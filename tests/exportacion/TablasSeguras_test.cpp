@@ -141,6 +141,7 @@ struct Cursost2Danada {
     std::string detalle;
 };
 
+// The case as the test output shows it: by its description.
 void PrintTo(const Cursost2Danada& caso, std::ostream* salida)
 {
     *salida << caso.nombre;
