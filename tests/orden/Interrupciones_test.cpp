@@ -1,4 +1,5 @@
 #include "apoyo/Apoyo.h"
+#include "apoyo/CasosNombrados.h"
 #include "apoyo/FalloInyectado.h"
 #include "apoyo/Proceso.h"
 #include "comun/Error.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kAmpliacion = 300;    // teachers, rooms and subjects added to the sample school
-constexpr int kInterrupciones = 25; // of each direction
+constexpr int kInterrupciones = 25; // of each program
 
 // The sample school with many more teachers, rooms and subjects, so that each table takes a while.
 std::string SenecaGrande()
@@ -81,82 +82,95 @@ void Restaurar(const fs::path& carpeta, const std::map<std::string, std::string>
         EscribirFichero(carpeta / nombre, bytes);
 }
 
-TEST(Interrupciones, UnaEjecucionMatadaEnCualquierMomentoNoDejaNadaAMedias)
-{
-    CarpetaTemporal tmp;
-    const fs::path qtemp = tmp / "QTEMP", seneca = tmp / "seneca" / "seneca.xml";
-    fs::create_directories(seneca.parent_path());
-    EscribirFichero(seneca, SenecaGrande());
-    const auto exportarDe = [&](const fs::path& ficheroSeneca) {
-        return std::vector<std::string>{DIR_BIN "/transzentar",
-                                        "exportar",
-                                        "--dir",
-                                        qtemp.string(),
-                                        "--seneca",
-                                        ficheroSeneca.string(),
-                                        "--planificacion",
-                                        (kCentroEjemplo / "planificacion.xml").string(),
-                                        "--niveles",
-                                        (kCentroEjemplo / "niveles.csv").string()};
-    };
-    const std::vector<std::string> exportar = exportarDe(seneca);
-    const std::vector<std::string> importar = {DIR_BIN "/transzentar", "importar", "--dir",
-                                               qtemp.string(),         "--seneca", seneca.string()};
-    const fs::path resultado = seneca.parent_path() / "ResultadoZentarseneca.xml";
+// The enlarged school exported over the sample school's tables, placed and imported: the tables an
+// interrupted export must leave whole or replace whole, and how long each program takes on it.
+class UnaEjecucionMatada : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(seneca_.parent_path());
+        EscribirFichero(seneca_, SenecaGrande());
+        ASSERT_EQ(Esperar(exportarDe(kCentroEjemplo / "seneca.xml")), 0);
+        viejas_ = Tablas(qtemp_);
+        const auto inicio = Reloj::now();
+        ASSERT_EQ(Esperar(exportar_), 0);
+        duracionExportar_ = Reloj::now() - inicio;
+        nuevas_ = Tablas(qtemp_);
+        ASSERT_NE(nuevas_.at("PROFT.DBF"), viejas_.at("PROFT.DBF"));
+        ASSERT_EQ(Esperar({DIR_HERRAMIENTAS "/colocar", qtemp_.string()}), 0);
+        const auto antesImportar = Reloj::now();
+        ASSERT_EQ(Esperar(importar_), 0);
+        duracionImportar_ = Reloj::now() - antesImportar;
+        ASSERT_TRUE(LeerFichero(resultado_).ends_with("</SERVICIO>\n"));
+        ASSERT_GT(FilasTabla(qtemp_, "ASIGT").size(), static_cast<std::size_t>(kAmpliacion));
+    }
 
-    // The tables of the sample school are those an interrupted export must leave whole or replace whole.
-    ASSERT_EQ(Esperar(exportarDe(kCentroEjemplo / "seneca.xml")), 0);
-    const auto viejas = Tablas(qtemp);
+    std::vector<std::string> exportarDe(const fs::path& ficheroSeneca) const
+    {
+        return {DIR_BIN "/transzentar",
+                "exportar",
+                "--dir",
+                qtemp_.string(),
+                "--seneca",
+                ficheroSeneca.string(),
+                "--planificacion",
+                (kCentroEjemplo / "planificacion.xml").string(),
+                "--niveles",
+                (kCentroEjemplo / "niveles.csv").string()};
+    }
+
     using Reloj = std::chrono::steady_clock;
-    const auto inicio = Reloj::now();
-    ASSERT_EQ(Esperar(exportar), 0);
-    const auto duracionExportar = Reloj::now() - inicio;
-    const auto nuevas = Tablas(qtemp);
-    ASSERT_NE(nuevas.at("PROFT.DBF"), viejas.at("PROFT.DBF"));
-    ASSERT_EQ(Esperar({DIR_HERRAMIENTAS "/colocar", qtemp.string()}), 0);
-    const auto antesImportar = Reloj::now();
-    ASSERT_EQ(Esperar(importar), 0);
-    const auto duracionImportar = Reloj::now() - antesImportar;
-    ASSERT_TRUE(LeerFichero(resultado).ends_with("</SERVICIO>\n"));
-    ASSERT_GT(FilasTabla(qtemp, "ASIGT").size(), static_cast<std::size_t>(kAmpliacion));
+    CarpetaTemporal tmp_;
+    const fs::path qtemp_ = tmp_ / "QTEMP", seneca_ = tmp_ / "seneca" / "seneca.xml";
+    const fs::path resultado_ = seneca_.parent_path() / "ResultadoZentarseneca.xml";
+    const std::vector<std::string> exportar_ = exportarDe(seneca_);
+    const std::vector<std::string> importar_ = {DIR_BIN "/transzentar", "importar", "--dir",
+                                                qtemp_.string(),        "--seneca", seneca_.string()};
+    std::map<std::string, std::string> viejas_, nuevas_;
+    Reloj::duration duracionExportar_{}, duracionImportar_{};
+};
 
+TEST_P(UnaEjecucionMatada, EnCualquierMomentoNoDejaNadaAMedias)
+{
+    const bool exporta = std::string(GetParam()) == "exportar";
+    const std::vector<std::string>& orden = exporta ? exportar_ : importar_;
     std::mt19937 azar(15);
-    for (const auto& [orden, duracion] :
-         {std::pair{exportar, duracionExportar}, std::pair{importar, duracionImportar}}) {
-        std::uniform_int_distribution<std::chrono::microseconds::rep> momento(
-            0, std::chrono::duration_cast<std::chrono::microseconds>(duracion).count());
-        const bool exporta = orden[1] == "exportar";
-        for (int i = 0; i < kInterrupciones; ++i) {
-            Restaurar(qtemp, exporta ? viejas : nuevas);
-            const std::vector<fs::path> salidas = {resultado, qtemp / "informe-importacion.html",
-                                                   qtemp / "horarios.html"};
-            for (const fs::path& salida : salidas)
-                EscribirFichero(salida, "viejo");
-            ProcesoEnCurso hijo(orden);
-            std::this_thread::sleep_for(std::chrono::microseconds(momento(azar)));
-            hijo.matar();
-            hijo.esperar();
-            const std::string que = orden[1] + " interrumpida n.º " + std::to_string(i);
-            // What the next start of either program does before it reads anything.
-            CompletarPublicacion(qtemp);
-            const auto tablas = Tablas(qtemp);
-            EXPECT_TRUE(tablas == nuevas || (exporta && tablas == viejas)) << que;
-            // The document, the report and the pictures: all three as they were, or all three new.
-            std::size_t cambiadas = 0;
-            for (const fs::path& salida : salidas)
-                cambiadas += LeerFichero(salida) != "viejo";
-            EXPECT_TRUE(cambiadas == 0 || (!exporta && cambiadas == salidas.size())) << que;
-            if (cambiadas > 0) {
-                EXPECT_NO_THROW(DocumentoXml::cargar(resultado)) << que;
-            }
+    std::uniform_int_distribution<std::chrono::microseconds::rep> momento(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(exporta ? duracionExportar_ : duracionImportar_)
+               .count());
+    const std::vector<fs::path> salidas = {resultado_, qtemp_ / "informe-importacion.html",
+                                           qtemp_ / "horarios.html"};
+    for (int i = 0; i < kInterrupciones; ++i) {
+        Restaurar(qtemp_, exporta ? viejas_ : nuevas_);
+        for (const fs::path& salida : salidas)
+            EscribirFichero(salida, "viejo");
+        ProcesoEnCurso hijo(orden);
+        std::this_thread::sleep_for(std::chrono::microseconds(momento(azar)));
+        hijo.matar();
+        hijo.esperar();
+        const std::string que = orden[1] + " interrumpida n.º " + std::to_string(i);
+        // What the next start of either program does before it reads anything.
+        CompletarPublicacion(qtemp_);
+        const auto tablas = Tablas(qtemp_);
+        EXPECT_TRUE(tablas == nuevas_ || (exporta && tablas == viejas_)) << que;
+        // The document, the report and the pictures: all three as they were, or all three new.
+        std::size_t cambiadas = 0;
+        for (const fs::path& salida : salidas)
+            cambiadas += LeerFichero(salida) != "viejo";
+        EXPECT_TRUE(cambiadas == 0 || (!exporta && cambiadas == salidas.size())) << que;
+        if (cambiadas > 0) {
+            EXPECT_NO_THROW(DocumentoXml::cargar(resultado_)) << que;
         }
     }
     // The next complete runs leave no temporary file of the interrupted ones behind.
-    ASSERT_EQ(Esperar(exportar), 0);
-    ASSERT_EQ(Esperar(importar), 0);
-    EXPECT_FALSE(HayTemporales(qtemp));
-    EXPECT_FALSE(HayTemporales(seneca.parent_path()));
-    EXPECT_EQ(Tablas(qtemp), nuevas);
+    ASSERT_EQ(Esperar(exportar_), 0);
+    ASSERT_EQ(Esperar(importar_), 0);
+    EXPECT_FALSE(HayTemporales(qtemp_));
+    EXPECT_FALSE(HayTemporales(seneca_.parent_path()));
+    EXPECT_EQ(Tablas(qtemp_), nuevas_);
 }
+
+INSTANTIATE_TEST_SUITE_P(Interrupciones, UnaEjecucionMatada, ::testing::Values("exportar", "importar"),
+                         PorSuNombre());
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,17 @@ struct CasoRechazo {
     std::string mensaje;
 };
 
-// Each mistake is refused with status 1 and a message that names it, before any table, CURSOST2 or the
-// earlier result is touched: every file of the working folder is left byte for byte as it was.
-void ComprobarRechazos(const std::vector<CasoRechazo>& casos);
+// The case as the test output shows it: by its description.
+inline void PrintTo(const CasoRechazo& caso, std::ostream* salida)
+{
+    *salida << caso.nombre;
+}
+
+// Each case spoils its own copy of the sample school, imported once for all the cases a program runs.
+class Rechazos : public ::testing::TestWithParam<CasoRechazo> {
+protected:
+    static void SetUpTestSuite() { modelo_ = std::make_unique<CentroImportado>(); }
+    static void TearDownTestSuite() { modelo_.reset(); }
+
+    static std::unique_ptr<CentroImportado> modelo_;
+};
