@@ -1,5 +1,6 @@
 #include "cli/InteraccionOrden.h"
 #include "cli/Niveles.h"
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
@@ -42,8 +43,11 @@ std::string PalabraDeShell(const std::string& palabra)
 // The command that writes the levels file of these options, ready to fill in.
 std::string OrdenDeNiveles(const Opciones& opciones)
 {
-    std::string orden = "transzentar niveles --seneca " + PalabraDeShell(*opciones.valor("--seneca"));
-    if (auto dir = opciones.valor("--dir")) orden += " --dir " + PalabraDeShell(*dir);
+    const auto opcion = [](const Opcion& o, const std::string& valor) {
+        return " " + std::string(o.nombre) + " " + PalabraDeShell(valor);
+    };
+    std::string orden = "transzentar niveles" + opcion(kSeneca, opciones.obligatoria(kSeneca));
+    if (auto dir = opciones.valor(kDir)) orden += opcion(kDir, *dir);
     return orden + " > niveles.csv";
 }
 
@@ -82,17 +86,17 @@ bool ComprobarMarcos(const fs::path& ficheroSeneca, const std::vector<std::strin
 int OrdenExportar(const Opciones& opciones)
 {
     InteraccionOrden usuario;
-    usuario.ficheroSeneca = *opciones.ruta("--seneca");
-    usuario.ficheroPlanificacion = *opciones.ruta("--planificacion");
-    usuario.recuperar = !opciones.tiene("--no-recuperar");
-    if (auto marcos = opciones.valor("--marcos"))
+    usuario.ficheroSeneca = opciones.rutaObligatoria(kSeneca);
+    usuario.ficheroPlanificacion = opciones.rutaObligatoria(kPlanificacion);
+    usuario.recuperar = !opciones.tiene(kNoRecuperar);
+    if (auto marcos = opciones.valor(kMarcos))
         for (const auto& codigo : Partir(*marcos, ','))
             usuario.marcos.push_back(QuitaBlancos(Utf8AAnsi(codigo)));
     const fs::path senematerias =
-        opciones.ruta("--senematerias").value_or(RutaSenematerias(CarpetaDelPrograma()));
+        opciones.ruta(kSenematerias).value_or(RutaSenematerias(CarpetaDelPrograma()));
 
     SesionTraspaso sesion;
-    if (auto niveles = opciones.ruta("--niveles")) usuario.niveles = LeerNiveles(*niveles);
+    if (auto niveles = opciones.ruta(kNiveles)) usuario.niveles = LeerNiveles(*niveles);
     if (!ComprobarMarcos(*usuario.ficheroSeneca, usuario.marcos)) return kSalidaFaltaRespuesta;
     switch (EjecutarExportacion(sesion, usuario, CarpetaDeTrabajo(opciones), senematerias)) {
     case FinTraspaso::Completado:

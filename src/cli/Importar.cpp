@@ -1,4 +1,5 @@
 #include "cli/InteraccionOrden.h"
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "import/Importacion.h"
@@ -8,7 +9,7 @@
 int OrdenImportar(const Opciones& opciones)
 {
     InteraccionOrden usuario;
-    usuario.ficheroSeneca = *opciones.ruta("--seneca");
+    usuario.ficheroSeneca = opciones.rutaObligatoria(kSeneca);
     SesionTraspaso sesion;
     if (EjecutarImportacion(sesion, usuario, CarpetaDeTrabajo(opciones)) != FinTraspaso::Completado)
         return kSalidaError;

@@ -1,4 +1,5 @@
 #include "cli/Niveles.h"
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
@@ -80,7 +81,7 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
 
 int OrdenNiveles(const Opciones& opciones)
 {
-    const DocumentoXml seneca = DocumentoXml::cargar(*opciones.ruta("--seneca"));
+    const DocumentoXml seneca = DocumentoXml::cargar(opciones.rutaObligatoria(kSeneca));
     ComprobarSeneca(seneca);
     // The levels an earlier export saved, by course key; the first row of a key counts, as in the dialog.
     std::map<std::string, InteraccionOrden::NivelCurso> guardados;

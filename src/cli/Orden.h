@@ -24,23 +24,39 @@ struct ErrorUso {
     std::string mensaje;
 };
 
-// The command line, option by option (only those given are set).
-struct Opciones {
-    bool ayuda = false;                  // -h or --help: the command's help instead of its run
-    std::vector<std::string> argumentos; // what is not an option
-    std::map<std::string, std::string> valores;
-    bool tiene(const std::string& opcion) const { return valores.count(opcion) > 0; }
-    std::optional<std::string> valor(const std::string& opcion) const;
-    // The value of an option that names a file or a folder (UTF-8 text).
-    std::optional<std::filesystem::path> ruta(const std::string& opcion) const;
-};
-
-// One option of a command: "--nombre VALOR" when it takes a value, a flag when valor is empty.
+// One option of a command: "--nombre VALOR" when it takes a value, a flag when valor is empty. Each option
+// is declared once (cli/OpcionesOrden.h); the command table, the help and the commands all name that object.
 struct Opcion {
     std::string_view nombre;  // "--seneca"
     std::string_view valor{}; // what the usage text calls its value ("FICHERO"); empty for a flag
     bool obligatoria = false;
     std::string_view ayuda; // its explanation in the help, one sentence or more
+};
+
+// The command line, option by option (only those given are set).
+class Opciones {
+public:
+    // The options of the command so named, which the usage errors name.
+    explicit Opciones(std::string_view orden) : orden_(orden) {}
+
+    bool ayuda = false;                  // -h or --help: the command's help instead of its run
+    std::vector<std::string> argumentos; // what is not an option
+
+    // Notes the option as given, with its value; a flag's is empty.
+    void dar(const Opcion& opcion, std::string valor);
+    bool tiene(const Opcion& opcion) const { return valores_.count(opcion.nombre) > 0; }
+    // The option's value, when it was given.
+    std::optional<std::string> valor(const Opcion& opcion) const;
+    // The value of an option that names a file or a folder (UTF-8 text), when it was given.
+    std::optional<std::filesystem::path> ruta(const Opcion& opcion) const;
+    // The value of an option that the command cannot run without; ErrorUso when it was not given.
+    std::string obligatoria(const Opcion& opcion) const;
+    // The file or folder named by an option that the command cannot run without; ErrorUso when not given.
+    std::filesystem::path rutaObligatoria(const Opcion& opcion) const;
+
+private:
+    std::string_view orden_;
+    std::map<std::string_view, std::string> valores_; // by option name
 };
 
 // One command: what its parser accepts and what --help says of it.
@@ -54,6 +70,8 @@ struct DefinicionOrden {
     int (*ejecutar)(const Opciones& opciones) = nullptr; // the exit status
 };
 
+// "-h" or "--help": what asks for the help in the place of a command or of an option.
+bool PideAyuda(const std::string& arg);
 // Reads the command's "--nombre valor", "--nombre=valor" and "--flag" options; any other option, a missing
 // value, a missing required option or, for a command that takes none, an argument is bad usage. A "-h" or
 // "--help" in the place of an option asks for the command's help: the rest is then not read.

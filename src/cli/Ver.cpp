@@ -1,3 +1,4 @@
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "data/Fichero.h"
@@ -14,7 +15,7 @@ int OrdenVer(const Opciones& opciones)
     if (opciones.argumentos.size() != 1) throw ErrorUso{"ver necesita el nombre de una tabla."};
     const fs::path dada = RutaUtf8(opciones.argumentos.front());
     // A path that exists is taken as given; a bare name is looked for in the working folder.
-    const fs::path carpeta = (dada.has_parent_path() || (fs::exists(dada) && !opciones.tiene("--dir")))
+    const fs::path carpeta = (dada.has_parent_path() || (fs::exists(dada) && !opciones.tiene(kDir)))
                                  ? (dada.has_parent_path() ? dada.parent_path() : fs::current_path())
                                  : CarpetaDeTrabajo(opciones);
     CompletarPublicacion(carpeta);

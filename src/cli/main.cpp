@@ -1,3 +1,4 @@
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "comun/ErrorSistema.h"
@@ -16,47 +17,19 @@ int OrdenAyuda(const Opciones& opciones);
 // The commands: the parser and the help both read them from here.
 const std::vector<DefinicionOrden>& Ordenes()
 {
-    const Opcion seneca{.nombre = "--seneca",
-                        .valor = "FICHERO",
-                        .obligatoria = true,
-                        .ayuda = "el fichero XML exportado de Séneca."};
-    const Opcion dir{.nombre = "--dir",
-                     .valor = "CARPETA",
-                     .ayuda = "la carpeta de trabajo con las tablas; sin ella, la que indica la variable QTEMP "
-                              "o, si no está definida, ~/QTEMP."};
     static const std::vector<DefinicionOrden> ordenes = {
         {.nombre = "exportar",
-         .opciones = {seneca,
-                      {.nombre = "--planificacion",
-                       .valor = "FICHERO",
-                       .obligatoria = true,
-                       .ayuda = "el fichero XML de Planificación."},
-                      dir,
-                      {.nombre = "--senematerias",
-                       .valor = "FICHERO",
-                       .ayuda = "la tabla de referencia de materias; sin ella, SENEMATERIAS.DBF junto al "
-                                "programa o en su carpeta de datos (../share/transzentarplanif)."},
-                      {.nombre = "--niveles",
-                       .valor = "FICHERO.csv",
-                       .ayuda = "fichero CSV con líneas CLAVE;NIVEL;CURSO (una cuarta columna se ignora), el "
-                                "nivel (hasta 5 caracteres) y el curso (hasta 3) de cada curso; en UTF-8, con o "
-                                "sin BOM, o en Windows-1252, como lo guarde la hoja de cálculo. La orden niveles "
-                                "lo escribe listo para rellenar."},
-                      {.nombre = "--no-recuperar",
-                       .ayuda = "no recupera los niveles y cursos de una exportación anterior."},
-                      {.nombre = "--marcos",
-                       .valor = "CÓDIGO[,CÓDIGO]",
-                       .ayuda = "el Marco Horario (o los dos) cuando el centro tiene varios."}},
+         .opciones = {kSeneca, kPlanificacion, kDir, kSenematerias, kNiveles, kNoRecuperar, kMarcos},
          .resumen = "Transforma los ficheros XML de Séneca y de Planificación en las tablas de trabajo.",
          .ejemplo = "--seneca seneca.xml --planificacion planificacion.xml --niveles niveles.csv",
          .ejecutar = OrdenExportar},
         {.nombre = "importar",
-         .opciones = {seneca, dir},
+         .opciones = {kSeneca, kDir},
          .resumen = "Escribe el horario calculado (SOLUC) como documento XML para Séneca.",
          .ejemplo = "--seneca ~/QTEMP/seneca/seneca.xml",
          .ejecutar = OrdenImportar},
         {.nombre = "niveles",
-         .opciones = {seneca, dir},
+         .opciones = {kSeneca, kDir},
          .trasUso = "> niveles.csv",
          .resumen = "Escribe en la salida estándar el fichero para --niveles, listo para rellenar: "
                     "CLAVE;NIVEL;CURSO;ESTUDIOS (UTF-8), una línea por curso del fichero de Séneca, con los "
@@ -65,16 +38,12 @@ const std::vector<DefinicionOrden>& Ordenes()
          .ejecutar = OrdenNiveles},
         {.nombre = "ver",
          .argumentos = "TABLA.DBF",
-         .opciones = {dir},
+         .opciones = {kDir},
          .resumen = "Muestra una tabla como CSV (UTF-8, separado por ';').",
          .ejemplo = "PROFT.DBF",
          .ejecutar = OrdenVer},
         {.nombre = "horario",
-         .opciones = {dir,
-                      {.nombre = "--salida",
-                       .valor = "FICHERO.html",
-                       .ayuda = "dónde escribe horario su página; por omisión, horarios.html en la carpeta de "
-                                "trabajo."}},
+         .opciones = {kDir, kSalida},
          .resumen = "Dibuja el horario de SOLUC (profesores, grupos y aulas) en una página HTML imprimible.",
          .ejemplo = "--salida ~/horarios.html",
          .ejecutar = OrdenHorario},
@@ -116,7 +85,7 @@ int Ejecutar(const std::vector<std::string>& args)
     try {
         if (args.empty()) throw ErrorUso{"Falta la orden."};
         const std::string& nombre = args.front();
-        if (nombre == "--help" || nombre == "-h") {
+        if (PideAyuda(nombre)) {
             std::cout << TextoDeUso(Ordenes());
             return kSalidaBien;
         }
