@@ -4,17 +4,17 @@
 
 #include "import/Importacion.h"
 
-#include <iostream>
+#include <ostream>
 
-int OrdenImportar(const Opciones& opciones)
+int OrdenImportar(const Opciones& opciones, const EntornoOrden& entorno)
 {
-    InteraccionOrden usuario;
+    InteraccionOrden usuario(entorno.errores);
     usuario.ficheroSeneca = opciones.rutaObligatoria(kSeneca);
     SesionTraspaso sesion;
     if (EjecutarImportacion(sesion, usuario, CarpetaDeTrabajo(opciones)) != FinTraspaso::Completado)
         return kSalidaError;
-    std::cout << FicheroResultado(sesion.ficheroSeneca).string() << "\n";
-    ImprimirResumen(sesion.informe);
-    std::cout << "Proceso finalizado\n";
+    entorno.salida << FicheroResultado(sesion.ficheroSeneca).string() << "\n";
+    ImprimirResumen(entorno.salida, sesion.informe);
+    entorno.salida << "Proceso finalizado\n";
     return kSalidaBien;
 }

@@ -13,8 +13,8 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -79,7 +79,7 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
     return niveles;
 }
 
-int OrdenNiveles(const Opciones& opciones)
+int OrdenNiveles(const Opciones& opciones, const EntornoOrden& entorno)
 {
     const DocumentoXml seneca = DocumentoXml::cargar(opciones.rutaObligatoria(kSeneca));
     ComprobarSeneca(seneca);
@@ -105,6 +105,6 @@ int OrdenNiveles(const Opciones& opciones)
             salida += ValorCsv(AnsiAUtf8(valor)) + ";";
         salida += ValorCsv(AnsiAUtf8(curso.valor(2))) + "\n";
     }
-    std::cout << salida;
+    entorno.salida << salida;
     return kSalidaBien;
 }

@@ -4,10 +4,8 @@
 // The options of the commands, each declared once: the command table and its help are built from these
 // objects, and the commands read their values through them.
 
-inline constexpr Opcion kSeneca{.nombre = "--seneca",
-                                .valor = "FICHERO",
-                                .obligatoria = true,
-                                .ayuda = "el fichero XML exportado de Séneca."};
+inline constexpr Opcion kSeneca{
+    .nombre = "--seneca", .valor = "FICHERO", .obligatoria = true, .ayuda = "el fichero XML exportado de Séneca."};
 
 inline constexpr Opcion kPlanificacion{.nombre = "--planificacion",
                                        .valor = "FICHERO",
@@ -27,10 +25,11 @@ inline constexpr Opcion kSenematerias{.nombre = "--senematerias",
 
 inline constexpr Opcion kNiveles{.nombre = "--niveles",
                                  .valor = "FICHERO.csv",
-                                 .ayuda = "fichero CSV con líneas CLAVE;NIVEL;CURSO (una cuarta columna se ignora), "
-                                          "el nivel (hasta 5 caracteres) y el curso (hasta 3) de cada curso; en "
-                                          "UTF-8, con o sin BOM, o en Windows-1252, como lo guarde la hoja de "
-                                          "cálculo. La orden niveles lo escribe listo para rellenar."};
+                                 .ayuda =
+                                     "fichero CSV con líneas CLAVE;NIVEL;CURSO (una cuarta columna se ignora), "
+                                     "el nivel (hasta 5 caracteres) y el curso (hasta 3) de cada curso; en "
+                                     "UTF-8, con o sin BOM, o en Windows-1252, como lo guarde la hoja de "
+                                     "cálculo. La orden niveles lo escribe listo para rellenar."};
 
 inline constexpr Opcion kNoRecuperar{.nombre = "--no-recuperar",
                                      .ayuda = "no recupera los niveles y cursos de una exportación anterior."};

@@ -7,7 +7,7 @@
 #include "data/Fichero.h"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -266,10 +266,10 @@ std::string ValorCsv(const std::string& utf8)
     return citado + "\"";
 }
 
-void ImprimirResumen(const ResumenInforme& resumen)
+void ImprimirResumen(std::ostream& salida, const ResumenInforme& resumen)
 {
     for (const std::string& linea : resumen.lineas)
-        std::cout << linea << "\n";
-    if (!resumen.informe.empty()) std::cout << "Informe: " << RutaTexto(resumen.informe) << "\n";
-    if (!resumen.horarios.empty()) std::cout << "Horarios: " << RutaTexto(resumen.horarios) << "\n";
+        salida << linea << "\n";
+    if (!resumen.informe.empty()) salida << "Informe: " << RutaTexto(resumen.informe) << "\n";
+    if (!resumen.horarios.empty()) salida << "Horarios: " << RutaTexto(resumen.horarios) << "\n";
 }

@@ -24,6 +24,14 @@ struct ErrorUso {
     std::string mensaje;
 };
 
+// Where a command writes, and the folder of the program that runs it: the process's own in the program,
+// others when a test runs a command in its own process.
+struct EntornoOrden {
+    std::ostream& salida;                  // its results: tables, files written, the run's summary
+    std::ostream& errores;                 // its warnings and messages, and what is missing from its answers
+    std::filesystem::path carpetaPrograma; // beside which the reference table of subjects is looked for
+};
+
 // One option of a command: "--nombre VALOR" when it takes a value, a flag when valor is empty. Each option
 // is declared once (cli/OpcionesOrden.h); the command table, the help and the commands all name that object.
 struct Opcion {
@@ -67,7 +75,7 @@ struct DefinicionOrden {
     std::string_view trasUso{}; // shown after the options in the usage line ("> niveles.csv")
     std::string_view resumen;   // its description
     std::string_view ejemplo;   // what follows "transzentar NOMBRE" in its example
-    int (*ejecutar)(const Opciones& opciones) = nullptr; // the exit status
+    int (*ejecutar)(const Opciones& opciones, const EntornoOrden& entorno) = nullptr; // the exit status
 };
 
 // "-h" or "--help": what asks for the help in the place of a command or of an option.
@@ -99,11 +107,11 @@ std::vector<std::string> Partir(const std::string& texto, char separador);
 // A CSV value: quoted when it holds the separator ';', a quote or a line break.
 std::string ValorCsv(const std::string& utf8);
 
-// The summary of a completed run's report and the paths of its files, on standard output.
-void ImprimirResumen(const ResumenInforme& resumen);
+// The summary of a completed run's report and the paths of its files.
+void ImprimirResumen(std::ostream& salida, const ResumenInforme& resumen);
 
-int OrdenNiveles(const Opciones& opciones);
-int OrdenExportar(const Opciones& opciones);
-int OrdenImportar(const Opciones& opciones);
-int OrdenVer(const Opciones& opciones);
-int OrdenHorario(const Opciones& opciones);
+int OrdenNiveles(const Opciones& opciones, const EntornoOrden& entorno);
+int OrdenExportar(const Opciones& opciones, const EntornoOrden& entorno);
+int OrdenImportar(const Opciones& opciones, const EntornoOrden& entorno);
+int OrdenVer(const Opciones& opciones, const EntornoOrden& entorno);
+int OrdenHorario(const Opciones& opciones, const EntornoOrden& entorno);

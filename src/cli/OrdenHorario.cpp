@@ -9,11 +9,11 @@
 #include "import/Horario.h"
 #include "import/Importacion.h"
 
-#include <iostream>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
-int OrdenHorario(const Opciones& opciones)
+int OrdenHorario(const Opciones& opciones, const EntornoOrden& entorno)
 {
     const fs::path carpeta = CarpetaDeTrabajo(opciones);
     ComprobarCarpetaTrabajo(carpeta);
@@ -24,6 +24,6 @@ int OrdenHorario(const Opciones& opciones)
                     "dibujarlo.");
     const fs::path salida = opciones.ruta(kSalida).value_or(carpeta / kHorarios);
     EscribirHorarios(carpeta, salida);
-    std::cout << RutaTexto(salida) << "\n";
+    entorno.salida << RutaTexto(salida) << "\n";
     return kSalidaBien;
 }

@@ -6,11 +6,11 @@
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
-#include <iostream>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
-int OrdenVer(const Opciones& opciones)
+int OrdenVer(const Opciones& opciones, const EntornoOrden& entorno)
 {
     if (opciones.argumentos.size() != 1) throw ErrorUso{"ver necesita el nombre de una tabla."};
     const fs::path dada = RutaUtf8(opciones.argumentos.front());
@@ -23,7 +23,7 @@ int OrdenVer(const Opciones& opciones)
     std::string linea;
     for (const Campo& campo : tabla.campos())
         linea += (linea.empty() ? "" : ";") + ValorCsv(campo.nombre);
-    std::cout << linea << "\n";
+    entorno.salida << linea << "\n";
     for (tabla.primero(); !tabla.fin(); tabla.siguiente()) {
         linea.clear();
         bool primero = true;
@@ -31,7 +31,7 @@ int OrdenVer(const Opciones& opciones)
             linea += (primero ? "" : ";") + ValorCsv(AnsiAUtf8(tabla.texto(campo.nombre)));
             primero = false;
         }
-        std::cout << linea << "\n";
+        entorno.salida << linea << "\n";
     }
     return kSalidaBien;
 }
