@@ -1,5 +1,6 @@
 #include "cli/InteraccionOrden.h"
 #include "cli/Niveles.h"
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
@@ -10,16 +11,16 @@
 #include "text/Texto.h"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void ListarMarcos(const std::vector<MarcoHorario>& marcos)
+void ListarMarcos(std::ostream& errores, const std::vector<MarcoHorario>& marcos)
 {
-    std::cerr << "Marcos Horarios del fichero de Séneca (código; nombre; fechas):\n";
-    ImprimirListado(std::cerr, marcos.size(), [&](std::size_t i) {
+    errores << "Marcos Horarios del fichero de Séneca (código; nombre; fechas):\n";
+    ImprimirListado(errores, marcos.size(), [&](std::size_t i) {
         const MarcoHorario& m = marcos[i];
         return AnsiAUtf8(QuitaBlancos(m.codigo)) + "; " + AnsiAUtf8(QuitaBlancos(m.nombre)) + "; " +
                AnsiAUtf8(QuitaBlancos(m.fecha1)) + " - " + AnsiAUtf8(QuitaBlancos(m.fecha2));
@@ -42,13 +43,17 @@ std::string PalabraDeShell(const std::string& palabra)
 // The command that writes the levels file of these options, ready to fill in.
 std::string OrdenDeNiveles(const Opciones& opciones)
 {
-    std::string orden = "transzentar niveles --seneca " + PalabraDeShell(*opciones.valor("--seneca"));
-    if (auto dir = opciones.valor("--dir")) orden += " --dir " + PalabraDeShell(*dir);
+    const auto opcion = [](const Opcion& o, const std::string& valor) {
+        return " " + std::string(o.nombre) + " " + PalabraDeShell(valor);
+    };
+    std::string orden = "transzentar niveles" + opcion(kSeneca, opciones.obligatoria(kSeneca));
+    if (auto dir = opciones.valor(kDir)) orden += opcion(kDir, *dir);
     return orden + " > niveles.csv";
 }
 
 // The frame answer is checked before the export touches any table. False when it is missing or wrong.
-bool ComprobarMarcos(const fs::path& ficheroSeneca, const std::vector<std::string>& elegidos)
+bool ComprobarMarcos(std::ostream& errores, const fs::path& ficheroSeneca,
+                     const std::vector<std::string>& elegidos)
 {
     std::vector<MarcoHorario> marcos;
     try {
@@ -64,14 +69,14 @@ bool ComprobarMarcos(const fs::path& ficheroSeneca, const std::vector<std::strin
     };
     for (const auto& codigo : elegidos)
         if (!existe(codigo)) {
-            std::cerr << "El Marco Horario «" << AnsiAUtf8(codigo) << "» no existe en el fichero de Séneca.\n";
-            ListarMarcos(marcos);
+            errores << "El Marco Horario «" << AnsiAUtf8(codigo) << "» no existe en el fichero de Séneca.\n";
+            ListarMarcos(errores, marcos);
             return false;
         }
     if (HayQueElegirMarcos(marcos.size()) && !EleccionDeMarcosValida(elegidos.size())) {
-        std::cerr << "El centro tiene " << marcos.size()
-                  << " Marcos Horarios: indique uno o dos con --marcos CÓDIGO[,CÓDIGO].\n";
-        ListarMarcos(marcos);
+        errores << "El centro tiene " << marcos.size()
+                << " Marcos Horarios: indique uno o dos con --marcos CÓDIGO[,CÓDIGO].\n";
+        ListarMarcos(errores, marcos);
         return false;
     }
     return true;
@@ -79,34 +84,34 @@ bool ComprobarMarcos(const fs::path& ficheroSeneca, const std::vector<std::strin
 
 } // namespace
 
-int OrdenExportar(const Opciones& opciones)
+int OrdenExportar(const Opciones& opciones, const EntornoOrden& entorno)
 {
-    InteraccionOrden usuario;
-    usuario.ficheroSeneca = *opciones.ruta("--seneca");
-    usuario.ficheroPlanificacion = *opciones.ruta("--planificacion");
-    usuario.recuperar = !opciones.tiene("--no-recuperar");
-    if (auto marcos = opciones.valor("--marcos"))
+    InteraccionOrden usuario(entorno.errores);
+    usuario.ficheroSeneca = opciones.rutaObligatoria(kSeneca);
+    usuario.ficheroPlanificacion = opciones.rutaObligatoria(kPlanificacion);
+    usuario.recuperar = !opciones.tiene(kNoRecuperar);
+    if (auto marcos = opciones.valor(kMarcos))
         for (const auto& codigo : Partir(*marcos, ','))
             usuario.marcos.push_back(QuitaBlancos(Utf8AAnsi(codigo)));
-    const fs::path senematerias =
-        opciones.ruta("--senematerias").value_or(RutaSenematerias(CarpetaDelPrograma()));
+    const fs::path senematerias = opciones.ruta(kSenematerias).value_or(RutaSenematerias(entorno.carpetaPrograma));
 
     SesionTraspaso sesion;
-    if (auto niveles = opciones.ruta("--niveles")) usuario.niveles = LeerNiveles(*niveles);
-    if (!ComprobarMarcos(*usuario.ficheroSeneca, usuario.marcos)) return kSalidaFaltaRespuesta;
+    if (auto niveles = opciones.ruta(kNiveles)) usuario.niveles = LeerNiveles(*niveles);
+    if (!ComprobarMarcos(entorno.errores, *usuario.ficheroSeneca, usuario.marcos)) return kSalidaFaltaRespuesta;
     switch (EjecutarExportacion(sesion, usuario, CarpetaDeTrabajo(opciones), senematerias)) {
     case FinTraspaso::Completado:
-        ImprimirResumen(sesion.informe);
-        std::cout << "Proceso finalizado\n";
+        ImprimirResumen(entorno.salida, sesion.informe);
+        entorno.salida << "Proceso finalizado\n";
         return kSalidaBien;
     case FinTraspaso::SalidaForzada: {
         const auto& incompletos = usuario.cursosIncompletos();
-        std::cerr << "Faltan el NIVEL o el CURSO de estos cursos (CLAVE; ESTUDIOS); indíquelos con --niveles:\n";
-        ImprimirListado(std::cerr, incompletos.size(), [&](std::size_t i) {
+        entorno.errores
+            << "Faltan el NIVEL o el CURSO de estos cursos (CLAVE; ESTUDIOS); indíquelos con --niveles:\n";
+        ImprimirListado(entorno.errores, incompletos.size(), [&](std::size_t i) {
             return AnsiAUtf8(incompletos[i].clave) + "; " + AnsiAUtf8(incompletos[i].estud);
         });
-        std::cerr << "Un fichero de niveles listo para rellenar se obtiene con:\n  " << OrdenDeNiveles(opciones)
-                  << "\n";
+        entorno.errores << "Un fichero de niveles listo para rellenar se obtiene con:\n  "
+                        << OrdenDeNiveles(opciones) << "\n";
         return kSalidaFaltaRespuesta;
     }
     default:

@@ -1,19 +1,20 @@
 #include "cli/InteraccionOrden.h"
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "import/Importacion.h"
 
-#include <iostream>
+#include <ostream>
 
-int OrdenImportar(const Opciones& opciones)
+int OrdenImportar(const Opciones& opciones, const EntornoOrden& entorno)
 {
-    InteraccionOrden usuario;
-    usuario.ficheroSeneca = *opciones.ruta("--seneca");
+    InteraccionOrden usuario(entorno.errores);
+    usuario.ficheroSeneca = opciones.rutaObligatoria(kSeneca);
     SesionTraspaso sesion;
     if (EjecutarImportacion(sesion, usuario, CarpetaDeTrabajo(opciones)) != FinTraspaso::Completado)
         return kSalidaError;
-    std::cout << FicheroResultado(sesion.ficheroSeneca).string() << "\n";
-    ImprimirResumen(sesion.informe);
-    std::cout << "Proceso finalizado\n";
+    entorno.salida << FicheroResultado(sesion.ficheroSeneca).string() << "\n";
+    ImprimirResumen(entorno.salida, sesion.informe);
+    entorno.salida << "Proceso finalizado\n";
     return kSalidaBien;
 }

@@ -5,8 +5,8 @@
 #include "export/Plantihoras.h"
 #include "text/Texto.h"
 
-#include <iostream>
 #include <iterator>
+#include <ostream>
 #include <set>
 
 void InteraccionOrden::mensaje(const std::string& texto, TipoMensaje tipo)
@@ -16,7 +16,7 @@ void InteraccionOrden::mensaje(const std::string& texto, TipoMensaje tipo)
         break; // the files come from the options: nothing to tell
     case TipoMensaje::Incidencia:
     case TipoMensaje::Resultado:
-        std::cerr << texto << "\n";
+        errores_ << texto << "\n";
         break;
     }
 }
@@ -52,10 +52,9 @@ void InteraccionOrden::mostrarCursos(ControlCursos& cursos)
     for (const auto& [clave, dato] : niveles)
         if (claves.count(clave) == 0) ajenas[dato.linea] = clave;
     if (!ajenas.empty()) {
-        std::cerr
-            << "Aviso: estas líneas del fichero de niveles no tienen la clave de ningún curso del fichero de "
-               "Séneca; se pasan por alto:\n";
-        ImprimirListado(std::cerr, ajenas.size(), [&](std::size_t i) {
+        errores_ << "Aviso: estas líneas del fichero de niveles no tienen la clave de ningún curso del fichero de "
+                    "Séneca; se pasan por alto:\n";
+        ImprimirListado(errores_, ajenas.size(), [&](std::size_t i) {
             const auto& [linea, clave] = *std::next(ajenas.begin(), static_cast<std::ptrdiff_t>(i));
             return "línea " + std::to_string(linea) + ": «" + AnsiAUtf8(clave) + "»";
         });

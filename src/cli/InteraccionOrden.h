@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-// The user of the command: its answers come from the options, its messages go to the terminal.
+// The user of the command: its answers come from the options, its messages go to its error stream.
 class InteraccionOrden : public Interaccion {
 public:
+    // Its messages go to the given stream.
+    explicit InteraccionOrden(std::ostream& errores) : errores_(errores) {}
+
     struct NivelCurso {
         std::string nivel, curso; // Windows-1252
         int linea = 0;            // in the levels file, for warnings
@@ -35,6 +39,7 @@ public:
     void ocupado(bool) override {}
 
 private:
+    std::ostream& errores_;
     std::vector<ControlCursos::Fila> incompletos_;
     bool cursosRechazados_ = false;
     bool marcosRespondidos_ = false;

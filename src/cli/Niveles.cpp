@@ -1,4 +1,5 @@
 #include "cli/Niveles.h"
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
@@ -12,8 +13,8 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -78,9 +79,9 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
     return niveles;
 }
 
-int OrdenNiveles(const Opciones& opciones)
+int OrdenNiveles(const Opciones& opciones, const EntornoOrden& entorno)
 {
-    const DocumentoXml seneca = DocumentoXml::cargar(*opciones.ruta("--seneca"));
+    const DocumentoXml seneca = DocumentoXml::cargar(opciones.rutaObligatoria(kSeneca));
     ComprobarSeneca(seneca);
     // The levels an earlier export saved, by course key; the first row of a key counts, as in the dialog.
     std::map<std::string, InteraccionOrden::NivelCurso> guardados;
@@ -104,6 +105,6 @@ int OrdenNiveles(const Opciones& opciones)
             salida += ValorCsv(AnsiAUtf8(valor)) + ";";
         salida += ValorCsv(AnsiAUtf8(curso.valor(2))) + "\n";
     }
-    std::cout << salida;
+    entorno.salida << salida;
     return kSalidaBien;
 }

@@ -1,4 +1,5 @@
 #include "cli/Orden.h"
+#include "cli/OpcionesOrden.h"
 
 #include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
@@ -6,23 +7,40 @@
 #include "data/Fichero.h"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> Opciones::valor(const std::string& opcion) const
+void Opciones::dar(const Opcion& opcion, std::string valor)
 {
-    auto it = valores.find(opcion);
-    if (it == valores.end()) return std::nullopt;
+    valores_[opcion.nombre] = std::move(valor);
+}
+
+std::optional<std::string> Opciones::valor(const Opcion& opcion) const
+{
+    auto it = valores_.find(opcion.nombre);
+    if (it == valores_.end()) return std::nullopt;
     return it->second;
 }
 
-std::optional<fs::path> Opciones::ruta(const std::string& opcion) const
+std::optional<fs::path> Opciones::ruta(const Opcion& opcion) const
 {
     const std::optional<std::string> texto = valor(opcion);
     if (!texto) return std::nullopt;
     return RutaUtf8(*texto);
+}
+
+std::string Opciones::obligatoria(const Opcion& opcion) const
+{
+    std::optional<std::string> texto = valor(opcion);
+    if (!texto) throw ErrorUso{std::string(orden_) + " necesita " + std::string(opcion.nombre) + "."};
+    return std::move(*texto);
+}
+
+fs::path Opciones::rutaObligatoria(const Opcion& opcion) const
+{
+    return RutaUtf8(obligatoria(opcion));
 }
 
 namespace {
@@ -39,11 +57,6 @@ const Opcion kAyudaGeneral{.nombre = "-h, --help",
                            .ayuda = "muestra esta ayuda; tras una orden, la de esa orden: su uso, sus opciones "
                                     "y un ejemplo."};
 const Opcion kVersion{.nombre = "--version", .ayuda = "muestra la versión."};
-
-bool PideAyuda(const std::string& arg)
-{
-    return arg == "-h" || arg == "--help";
-}
 
 std::size_t Caracteres(std::string_view utf8)
 {
@@ -125,6 +138,11 @@ std::string BloqueDeOpciones(const std::vector<const Opcion*>& opciones)
 
 } // namespace
 
+bool PideAyuda(const std::string& arg)
+{
+    return arg == "-h" || arg == "--help";
+}
+
 Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::string>& args)
 {
     const auto buscar = [&](std::string_view nombre) -> const Opcion* {
@@ -132,7 +150,7 @@ Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::strin
             if (o.nombre == nombre) return &o;
         return nullptr;
     };
-    Opciones opciones;
+    Opciones opciones(orden.nombre);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (PideAyuda(arg)) {
@@ -150,21 +168,21 @@ Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::strin
         if (opcion == nullptr) throw ErrorUso{"Opción desconocida: " + nombre + "."};
         if (opcion->valor.empty()) {
             if (igual != std::string::npos) throw ErrorUso{"La opción " + nombre + " no lleva valor."};
-            opciones.valores[nombre] = "";
+            opciones.dar(*opcion, "");
         } else if (igual != std::string::npos) {
-            opciones.valores[nombre] = arg.substr(igual + 1);
+            opciones.dar(*opcion, arg.substr(igual + 1));
         } else {
             if (i + 1 >= args.size()) throw ErrorUso{"Falta el valor de la opción " + nombre + "."};
-            opciones.valores[nombre] = args[++i];
+            opciones.dar(*opcion, args[++i]);
         }
     }
     // Should one be missing, the message names them all.
+    if (std::all_of(orden.opciones.begin(), orden.opciones.end(),
+                    [&](const Opcion& o) { return !o.obligatoria || opciones.tiene(o); }))
+        return opciones;
     std::vector<std::string> obligatorias;
     for (const Opcion& o : orden.opciones)
         if (o.obligatoria) obligatorias.emplace_back(o.nombre);
-    if (std::all_of(obligatorias.begin(), obligatorias.end(),
-                    [&](const std::string& o) { return opciones.tiene(o); }))
-        return opciones;
     std::string lista;
     for (std::size_t i = 0; i < obligatorias.size(); ++i)
         lista += (i == 0 ? "" : i + 1 == obligatorias.size() ? " y " : ", ") + obligatorias[i];
@@ -218,7 +236,7 @@ void ImprimirListado(std::ostream& salida, std::size_t total, const std::functio
 
 fs::path CarpetaDeTrabajo(const Opciones& opciones)
 {
-    if (auto dir = opciones.ruta("--dir")) return *dir;
+    if (auto dir = opciones.ruta(kDir)) return *dir;
     return CarpetaTrabajoPorDefecto();
 }
 
@@ -248,10 +266,10 @@ std::string ValorCsv(const std::string& utf8)
     return citado + "\"";
 }
 
-void ImprimirResumen(const ResumenInforme& resumen)
+void ImprimirResumen(std::ostream& salida, const ResumenInforme& resumen)
 {
     for (const std::string& linea : resumen.lineas)
-        std::cout << linea << "\n";
-    if (!resumen.informe.empty()) std::cout << "Informe: " << RutaTexto(resumen.informe) << "\n";
-    if (!resumen.horarios.empty()) std::cout << "Horarios: " << RutaTexto(resumen.horarios) << "\n";
+        salida << linea << "\n";
+    if (!resumen.informe.empty()) salida << "Informe: " << RutaTexto(resumen.informe) << "\n";
+    if (!resumen.horarios.empty()) salida << "Horarios: " << RutaTexto(resumen.horarios) << "\n";
 }

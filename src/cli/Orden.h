@@ -24,23 +24,47 @@ struct ErrorUso {
     std::string mensaje;
 };
 
-// The command line, option by option (only those given are set).
-struct Opciones {
-    bool ayuda = false;                  // -h or --help: the command's help instead of its run
-    std::vector<std::string> argumentos; // what is not an option
-    std::map<std::string, std::string> valores;
-    bool tiene(const std::string& opcion) const { return valores.count(opcion) > 0; }
-    std::optional<std::string> valor(const std::string& opcion) const;
-    // The value of an option that names a file or a folder (UTF-8 text).
-    std::optional<std::filesystem::path> ruta(const std::string& opcion) const;
+// Where a command writes, and the folder of the program that runs it: the process's own in the program,
+// others when a test runs a command in its own process.
+struct EntornoOrden {
+    std::ostream& salida;                  // its results: tables, files written, the run's summary
+    std::ostream& errores;                 // its warnings and messages, and what is missing from its answers
+    std::filesystem::path carpetaPrograma; // beside which the reference table of subjects is looked for
 };
 
-// One option of a command: "--nombre VALOR" when it takes a value, a flag when valor is empty.
+// One option of a command: "--nombre VALOR" when it takes a value, a flag when valor is empty. Each option
+// is declared once (cli/OpcionesOrden.h); the command table, the help and the commands all name that object.
 struct Opcion {
     std::string_view nombre;  // "--seneca"
     std::string_view valor{}; // what the usage text calls its value ("FICHERO"); empty for a flag
     bool obligatoria = false;
     std::string_view ayuda; // its explanation in the help, one sentence or more
+};
+
+// The command line, option by option (only those given are set).
+class Opciones {
+public:
+    // The options of the command so named, which the usage errors name.
+    explicit Opciones(std::string_view orden) : orden_(orden) {}
+
+    bool ayuda = false;                  // -h or --help: the command's help instead of its run
+    std::vector<std::string> argumentos; // what is not an option
+
+    // Notes the option as given, with its value; a flag's is empty.
+    void dar(const Opcion& opcion, std::string valor);
+    bool tiene(const Opcion& opcion) const { return valores_.count(opcion.nombre) > 0; }
+    // The option's value, when it was given.
+    std::optional<std::string> valor(const Opcion& opcion) const;
+    // The value of an option that names a file or a folder (UTF-8 text), when it was given.
+    std::optional<std::filesystem::path> ruta(const Opcion& opcion) const;
+    // The value of an option that the command cannot run without; ErrorUso when it was not given.
+    std::string obligatoria(const Opcion& opcion) const;
+    // The file or folder named by an option that the command cannot run without; ErrorUso when not given.
+    std::filesystem::path rutaObligatoria(const Opcion& opcion) const;
+
+private:
+    std::string_view orden_;
+    std::map<std::string_view, std::string> valores_; // by option name
 };
 
 // One command: what its parser accepts and what --help says of it.
@@ -51,9 +75,11 @@ struct DefinicionOrden {
     std::string_view trasUso{}; // shown after the options in the usage line ("> niveles.csv")
     std::string_view resumen;   // its description
     std::string_view ejemplo;   // what follows "transzentar NOMBRE" in its example
-    int (*ejecutar)(const Opciones& opciones) = nullptr; // the exit status
+    int (*ejecutar)(const Opciones& opciones, const EntornoOrden& entorno) = nullptr; // the exit status
 };
 
+// "-h" or "--help": what asks for the help in the place of a command or of an option.
+bool PideAyuda(const std::string& arg);
 // Reads the command's "--nombre valor", "--nombre=valor" and "--flag" options; any other option, a missing
 // value, a missing required option or, for a command that takes none, an argument is bad usage. A "-h" or
 // "--help" in the place of an option asks for the command's help: the rest is then not read.
@@ -81,11 +107,11 @@ std::vector<std::string> Partir(const std::string& texto, char separador);
 // A CSV value: quoted when it holds the separator ';', a quote or a line break.
 std::string ValorCsv(const std::string& utf8);
 
-// The summary of a completed run's report and the paths of its files, on standard output.
-void ImprimirResumen(const ResumenInforme& resumen);
+// The summary of a completed run's report and the paths of its files.
+void ImprimirResumen(std::ostream& salida, const ResumenInforme& resumen);
 
-int OrdenNiveles(const Opciones& opciones);
-int OrdenExportar(const Opciones& opciones);
-int OrdenImportar(const Opciones& opciones);
-int OrdenVer(const Opciones& opciones);
-int OrdenHorario(const Opciones& opciones);
+int OrdenNiveles(const Opciones& opciones, const EntornoOrden& entorno);
+int OrdenExportar(const Opciones& opciones, const EntornoOrden& entorno);
+int OrdenImportar(const Opciones& opciones, const EntornoOrden& entorno);
+int OrdenVer(const Opciones& opciones, const EntornoOrden& entorno);
+int OrdenHorario(const Opciones& opciones, const EntornoOrden& entorno);

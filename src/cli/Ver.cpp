@@ -1,3 +1,4 @@
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "data/Fichero.h"
@@ -5,16 +6,16 @@
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
-#include <iostream>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
-int OrdenVer(const Opciones& opciones)
+int OrdenVer(const Opciones& opciones, const EntornoOrden& entorno)
 {
     if (opciones.argumentos.size() != 1) throw ErrorUso{"ver necesita el nombre de una tabla."};
     const fs::path dada = RutaUtf8(opciones.argumentos.front());
     // A path that exists is taken as given; a bare name is looked for in the working folder.
-    const fs::path carpeta = (dada.has_parent_path() || (fs::exists(dada) && !opciones.tiene("--dir")))
+    const fs::path carpeta = (dada.has_parent_path() || (fs::exists(dada) && !opciones.tiene(kDir)))
                                  ? (dada.has_parent_path() ? dada.parent_path() : fs::current_path())
                                  : CarpetaDeTrabajo(opciones);
     CompletarPublicacion(carpeta);
@@ -22,7 +23,7 @@ int OrdenVer(const Opciones& opciones)
     std::string linea;
     for (const Campo& campo : tabla.campos())
         linea += (linea.empty() ? "" : ";") + ValorCsv(campo.nombre);
-    std::cout << linea << "\n";
+    entorno.salida << linea << "\n";
     for (tabla.primero(); !tabla.fin(); tabla.siguiente()) {
         linea.clear();
         bool primero = true;
@@ -30,7 +31,7 @@ int OrdenVer(const Opciones& opciones)
             linea += (primero ? "" : ";") + ValorCsv(AnsiAUtf8(tabla.texto(campo.nombre)));
             primero = false;
         }
-        std::cout << linea << "\n";
+        entorno.salida << linea << "\n";
     }
     return kSalidaBien;
 }

@@ -1,6 +1,9 @@
 #include "orden/EjecutarOrden.h"
 
 #include "apoyo/Proceso.h"
+#include "cli/Ordenes.h"
+
+#include <sstream>
 
 Salida Ejecutar(const CarpetaTemporal& tmp, const std::string& programa, const std::vector<std::string>& args)
 {
@@ -14,6 +17,13 @@ Salida Ejecutar(const CarpetaTemporal& tmp, const std::string& programa, const s
 Salida Transzentar(const CarpetaTemporal& tmp, const std::vector<std::string>& args)
 {
     return Ejecutar(tmp, DIR_BIN "/transzentar", args);
+}
+
+Salida EnProceso(const std::vector<std::string>& args)
+{
+    std::ostringstream salida, errores;
+    const int estado = EjecutarOrden(args, {salida, errores, DIR_BIN});
+    return {estado, salida.str(), errores.str()};
 }
 
 std::vector<std::string> Exportar(const CarpetaTemporal& tmp, const std::string& centro,

@@ -14,6 +14,9 @@ struct Salida {
 Salida Ejecutar(const CarpetaTemporal& tmp, const std::string& programa, const std::vector<std::string>& args);
 // Runs the command transzentar.
 Salida Transzentar(const CarpetaTemporal& tmp, const std::vector<std::string>& args);
+// Runs the command transzentar inside the test's own process, as the program built in DIR_BIN would run it:
+// for the tests that need no process of their own (its exit status, a signal, the system's own streams).
+Salida EnProceso(const std::vector<std::string>& args);
 
 // The sample schools' folders as the start of the arguments that name their files.
 inline const std::string kCentro = kCentroEjemplo.string() + "/";

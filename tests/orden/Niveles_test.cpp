@@ -18,7 +18,7 @@ std::vector<std::string> ExportarSinRecuperar(const CarpetaTemporal& tmp, const 
 
 std::string Cursost(const CarpetaTemporal& tmp)
 {
-    return Transzentar(tmp, {"ver", "--dir", (tmp / "QTEMP").string(), "CURSOST.DBF"}).salida;
+    return EnProceso({"ver", "--dir", (tmp / "QTEMP").string(), "CURSOST.DBF"}).salida;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ TEST(Niveles, LeeUtf8ConOSinBomYWindows1252)
     for (const auto& c : casos) {
         CarpetaTemporal tmp;
         EscribirFichero(tmp / "niveles.csv", c.contenido);
-        const Salida s = Transzentar(tmp, ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
+        const Salida s = EnProceso(ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
         ASSERT_EQ(s.estado, 0) << c.nombre << ": " << s.errores;
         EXPECT_NE(Cursost(tmp).find(";ESÓ;1;6001;"), std::string::npos) << c.nombre << ": " << Cursost(tmp);
     }
@@ -91,7 +91,7 @@ TEST(Niveles, RechazaLoQueNoCabeNombrandoLaLinea)
         CarpetaTemporal tmp;
         const fs::path fichero = tmp / "niveles.csv";
         EscribirFichero(fichero, c.contenido);
-        const Salida s = Transzentar(tmp, ExportarSinRecuperar(tmp, fichero));
+        const Salida s = EnProceso(ExportarSinRecuperar(tmp, fichero));
         EXPECT_EQ(s.estado, 1) << c.contenido;
         std::string mensaje = c.mensaje;
         mensaje.replace(mensaje.find("NIVELES"), 7, fichero.string());
@@ -104,7 +104,7 @@ TEST(Niveles, AvisaDeLasClavesQueNoSonCursosYSigue)
 {
     CarpetaTemporal tmp;
     EscribirFichero(tmp / "niveles.csv", "CLAVE;NIVEL;CURSO\n6001;ESO;1\n6002;ESO;2\n6003;BCT;1\n6009;ESO;3\n");
-    const Salida s = Transzentar(tmp, ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
+    const Salida s = EnProceso(ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
     EXPECT_EQ(s.estado, 0) << s.errores;
     EXPECT_EQ(s.errores, "Aviso: estas líneas del fichero de niveles no tienen la clave de ningún curso del "
                          "fichero de Séneca; se pasan por alto:\n  línea 5: «6009»\n");
@@ -135,7 +135,7 @@ TEST(Niveles, LasClavesDesconocidasSeListanHastaVeinte)
             if (i < c.listadas) esperado += "  línea " + std::to_string(i + 4) + ": «" + clave + "»\n";
         }
         EscribirFichero(tmp / "niveles.csv", niveles);
-        const Salida s = Transzentar(tmp, ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
+        const Salida s = EnProceso(ExportarSinRecuperar(tmp, tmp / "niveles.csv"));
         EXPECT_EQ(s.estado, 3) << c.nombre;
         EXPECT_EQ(s.errores.rfind(esperado + c.cola + "¡Atención! Falta algún Dato\n", 0), 0u)
             << c.nombre << ": " << s.errores;

@@ -1,3 +1,4 @@
+#include "cli/OpcionesOrden.h"
 #include "data/Tabla.h"
 #include "orden/EjecutarOrden.h"
 #include "text/Texto.h"
@@ -37,7 +38,6 @@ TEST(Orden, UsoYVersion)
 
 TEST(Orden, LosErroresDeUsoDicenQueFalla)
 {
-    CarpetaTemporal tmp;
     const struct {
         std::vector<std::string> args;
         std::string mensaje;
@@ -52,9 +52,30 @@ TEST(Orden, LosErroresDeUsoDicenQueFalla)
         {{"listar"}, "Orden desconocida: listar."},
     };
     for (const auto& c : casos) {
-        const Salida s = Transzentar(tmp, c.args);
+        const Salida s = EnProceso(c.args);
         EXPECT_EQ(s.estado, 2) << c.mensaje;
         EXPECT_EQ(s.errores.rfind(c.mensaje + "\n\nUso:\n", 0), 0u) << s.errores;
+    }
+}
+
+// A command reads each option through its object: a value when given, and a required one or a usage error
+// that names the command and the option.
+TEST(Orden, LasOpcionesSeLeenPorSuObjeto)
+{
+    const DefinicionOrden prueba{
+        .nombre = "prueba", .opciones = {kDir, kSalida, kNoRecuperar}, .resumen = "", .ejemplo = ""};
+    const Opciones opciones = LeerOpciones(prueba, {"--salida=a=b.html", "--no-recuperar"});
+    EXPECT_EQ(opciones.valor(kSalida), "a=b.html");
+    EXPECT_EQ(opciones.obligatoria(kSalida), "a=b.html");
+    EXPECT_EQ(opciones.rutaObligatoria(kSalida), std::filesystem::path("a=b.html"));
+    EXPECT_TRUE(opciones.tiene(kNoRecuperar));
+    EXPECT_EQ(opciones.valor(kDir), std::nullopt);
+    EXPECT_EQ(opciones.ruta(kDir), std::nullopt);
+    try {
+        opciones.obligatoria(kDir);
+        ADD_FAILURE() << "--dir no se dio";
+    } catch (const ErrorUso& e) {
+        EXPECT_EQ(e.mensaje, "prueba necesita --dir.");
     }
 }
 
@@ -87,17 +108,16 @@ std::vector<std::string> OpcionesNombradas(const std::string& texto)
 // whole help, every option described, and an example that uses only its options.
 TEST(Orden, CadaOrdenExplicaSuUsoConUnEjemplo)
 {
-    CarpetaTemporal tmp;
-    const std::string general = Transzentar(tmp, {"--help"}).salida;
+    const std::string general = EnProceso({"--help"}).salida;
     for (const std::string orden : {"exportar", "importar", "niveles", "ver", "horario", "ayuda"}) {
         const std::string uso = UsoDe(general, orden);
         ASSERT_NE(uso, "") << orden;
-        const Salida ayuda = Transzentar(tmp, {orden, "--help"});
+        const Salida ayuda = EnProceso({orden, "--help"});
         EXPECT_EQ(ayuda.estado, 0) << orden << ": " << ayuda.errores;
         EXPECT_EQ(ayuda.salida.rfind("Uso:\n" + uso + "\n", 0), 0u) << ayuda.salida;
         for (const auto& otra : std::vector<std::vector<std::string>>{
                  {orden, "-h"}, {"ayuda", orden}, {orden, "--help", "--sin-leer"}}) {
-            const Salida s = Transzentar(tmp, otra);
+            const Salida s = EnProceso(otra);
             EXPECT_EQ(s.estado, 0) << otra.back();
             EXPECT_EQ(s.salida, ayuda.salida) << orden << " " << otra.back();
         }
@@ -115,10 +135,10 @@ TEST(Orden, CadaOrdenExplicaSuUsoConUnEjemplo)
             EXPECT_NE(uso.find(o), std::string::npos) << "el ejemplo de " << orden << " usa " << o;
     }
     // Bad usage of a command shows that command's help, not the whole one.
-    const Salida mal = Transzentar(tmp, {"importar", "--rapido"});
+    const Salida mal = EnProceso({"importar", "--rapido"});
     EXPECT_EQ(mal.estado, 2);
-    EXPECT_EQ(mal.errores, "Opción desconocida: --rapido.\n\n" + Transzentar(tmp, {"importar", "-h"}).salida);
-    const Salida otraOrden = Transzentar(tmp, {"ayuda", "listar"});
+    EXPECT_EQ(mal.errores, "Opción desconocida: --rapido.\n\n" + EnProceso({"importar", "-h"}).salida);
+    const Salida otraOrden = EnProceso({"ayuda", "listar"});
     EXPECT_EQ(otraOrden.estado, 2);
     EXPECT_EQ(otraOrden.errores.rfind("Orden desconocida: listar.\n", 0), 0u) << otraOrden.errores;
 }
@@ -129,15 +149,14 @@ TEST(Orden, AceptaLasOpcionesConIgual)
     CarpetaTemporal tmp;
     fs::create_directories(tmp / "a=b");
     const Salida s =
-        Transzentar(tmp, {"exportar", "--dir=" + (tmp / "a=b").string(), "--seneca=" + kCentro + "seneca.xml",
-                          "--planificacion=" + kCentro + "planificacion.xml",
-                          "--niveles=" + kCentro + "niveles.csv", "--no-recuperar"});
+        EnProceso({"exportar", "--dir=" + (tmp / "a=b").string(), "--seneca=" + kCentro + "seneca.xml",
+                   "--planificacion=" + kCentro + "planificacion.xml", "--niveles=" + kCentro + "niveles.csv",
+                   "--no-recuperar"});
     ASSERT_EQ(s.estado, 0) << s.errores;
     EXPECT_TRUE(fs::exists(tmp / "a=b" / "GRUPOST.DBF"));
-    const Salida marcos =
-        Transzentar(tmp, {"exportar", "--dir", (tmp / "a=b").string(), "--seneca", kDosMarcos + "seneca.xml",
-                          "--planificacion", kDosMarcos + "planificacion.xml", "--niveles",
-                          kDosMarcos + "niveles.csv", "--marcos=J9"});
+    const Salida marcos = EnProceso(
+        {"exportar", "--dir", (tmp / "a=b").string(), "--seneca", kDosMarcos + "seneca.xml", "--planificacion",
+         kDosMarcos + "planificacion.xml", "--niveles", kDosMarcos + "niveles.csv", "--marcos=J9"});
     EXPECT_EQ(marcos.estado, 3);
     EXPECT_NE(marcos.errores.find("«J9» no existe"), std::string::npos) << marcos.errores;
 }
@@ -162,7 +181,7 @@ TEST(Orden, ColocarExplicaSuUso)
 TEST(Orden, NoExisteArchivoNombraElFicheroBuscado)
 {
     CarpetaTemporal tmp;
-    const Salida s = Transzentar(tmp, {"importar", "--dir", (tmp / "QTEMP").string(), "--seneca", "no-esta.xml"});
+    const Salida s = EnProceso({"importar", "--dir", (tmp / "QTEMP").string(), "--seneca", "no-esta.xml"});
     EXPECT_EQ(s.estado, 1);
     EXPECT_EQ(s.errores, "No existe archivo\n" + (fs::current_path() / "no-esta.xml").string() + "\n");
 }
@@ -170,27 +189,27 @@ TEST(Orden, NoExisteArchivoNombraElFicheroBuscado)
 TEST(Orden, ExportaElCentroDeEjemploYRecuperaLosNivelesLaVezSiguiente)
 {
     CarpetaTemporal tmp;
-    Salida s = Transzentar(tmp, Exportar(tmp, kCentro, {"--niveles", kCentro + "niveles.csv"}));
+    Salida s = EnProceso(Exportar(tmp, kCentro, {"--niveles", kCentro + "niveles.csv"}));
     ASSERT_EQ(s.estado, 0) << s.errores;
     EXPECT_EQ(s.salida, "Filas escritas: PROFT 8, ASIGNOMT 17, GRUPOST 4, ASIGT 30, DIASHORAST 42\n"
                         "Incidencias: 0\n"
                         "Informe: " +
                             (tmp / "QTEMP" / "informe-exportacion.html").string() + "\nProceso finalizado\n");
 
-    const Salida grupos = Transzentar(tmp, {"ver", "--dir", (tmp / "QTEMP").string(), "GRUPOST.DBF"});
+    const Salida grupos = EnProceso({"ver", "--dir", (tmp / "QTEMP").string(), "GRUPOST.DBF"});
     EXPECT_EQ(grupos.salida.rfind("ABREV;TURNO;NIVEL;CURSO;GRUPO;CLAVE;CLAVECURSO;DESCRIP;MARCO\n", 0), 0u);
     EXPECT_NE(grupos.salida.find("ESO1B;"), std::string::npos);
     EXPECT_NE(grupos.salida.find("BCT1A;"), std::string::npos);
 
     // The second export takes the levels back from CURSOST2 without being told them again.
-    s = Transzentar(tmp, Exportar(tmp, kCentro));
+    s = EnProceso(Exportar(tmp, kCentro));
     EXPECT_EQ(s.estado, 0) << s.errores;
 }
 
 TEST(Orden, SinNivelesListaLosCursosYNoTocaLasTablasSiguientes)
 {
     CarpetaTemporal tmp;
-    const Salida s = Transzentar(tmp, Exportar(tmp, kCentro, {"--no-recuperar"}));
+    const Salida s = EnProceso(Exportar(tmp, kCentro, {"--no-recuperar"}));
     EXPECT_EQ(s.estado, 3);
     EXPECT_NE(s.errores.find("6003; 1º de Bachillerato (Ciencias y Tecnología)"), std::string::npos) << s.errores;
     EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "CURSOST.DBF")); // a run that stops puts no table in place
@@ -230,9 +249,8 @@ TEST(Orden, LosCursosSinNivelSeListanHastaVeinte)
     for (const auto& c : casos) {
         CarpetaTemporal tmp;
         const fs::path seneca = SenecaConMasCursos(tmp.ruta(), c.mas);
-        const Salida s =
-            Transzentar(tmp, {"exportar", "--dir", (tmp / "QTEMP").string(), "--seneca", seneca.string(),
-                              "--planificacion", kCentro + "planificacion.xml", "--no-recuperar"});
+        const Salida s = EnProceso({"exportar", "--dir", (tmp / "QTEMP").string(), "--seneca", seneca.string(),
+                                    "--planificacion", kCentro + "planificacion.xml", "--no-recuperar"});
         EXPECT_EQ(s.estado, 3) << c.nombre;
         const std::string cabeza = "indíquelos con --niveles:\n", pie = "\nUn fichero de niveles";
         const std::size_t inicio = s.errores.find(cabeza), fin = s.errores.find(pie);
@@ -254,8 +272,8 @@ TEST(Orden, SinNivelesDiceComoObtenerElFicheroDeNiveles)
 {
     CarpetaTemporal tmp;
     const fs::path seneca = SenecaConMasCursos(tmp / "mi centro", 0);
-    const Salida s = Transzentar(tmp, {"exportar", "--dir", (tmp / "QTEMP").string(), "--seneca", seneca.string(),
-                                       "--planificacion", kCentro + "planificacion.xml", "--no-recuperar"});
+    const Salida s = EnProceso({"exportar", "--dir", (tmp / "QTEMP").string(), "--seneca", seneca.string(),
+                                "--planificacion", kCentro + "planificacion.xml", "--no-recuperar"});
     EXPECT_EQ(s.estado, 3);
     const std::string orden = "transzentar niveles --seneca '" + seneca.string() + "' --dir " +
                               (tmp / "QTEMP").string() + " > niveles.csv";
@@ -273,7 +291,7 @@ TEST(Orden, HorarioSinSolucDiceQueHacer)
 {
     CarpetaTemporal tmp;
     fs::create_directories(tmp / "QTEMP");
-    const Salida s = Transzentar(tmp, {"horario", "--dir", (tmp / "QTEMP").string()});
+    const Salida s = EnProceso({"horario", "--dir", (tmp / "QTEMP").string()});
     EXPECT_EQ(s.estado, 1);
     EXPECT_EQ(s.errores, "No existe la tabla SOLUC en la carpeta " + (tmp / "QTEMP").string() +
                              ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a "
@@ -289,7 +307,7 @@ TEST(Orden, DosMarcosPidenRespuestaAntesDeTocarNingunaTabla)
          std::vector<std::vector<std::string>>{{}, {"--marcos", "J9"}, {"--marcos", "J1,J2,J1"}}) {
         auto args = Exportar(tmp, kDosMarcos, niveles);
         args.insert(args.end(), marcos.begin(), marcos.end());
-        const Salida s = Transzentar(tmp, args);
+        const Salida s = EnProceso(args);
         EXPECT_EQ(s.estado, 3);
         EXPECT_NE(s.errores.find("J2; Jornada de tarde (adultos); 15/09/2026 - 22/06/2027"), std::string::npos)
             << s.errores;
@@ -298,7 +316,7 @@ TEST(Orden, DosMarcosPidenRespuestaAntesDeTocarNingunaTabla)
 
     auto args = Exportar(tmp, kDosMarcos, niveles);
     args.insert(args.end(), {"--marcos", "J2,J1"});
-    const Salida s = Transzentar(tmp, args);
+    const Salida s = EnProceso(args);
     ASSERT_EQ(s.estado, 0) << s.errores;
     EXPECT_EQ(s.salida.rfind("Filas escritas: PROFT 8, ASIGNOMT 17, GRUPOST 4, ASIGT 30, DIASHORAST 70\n"
                              "Incidencias: 0\n",
@@ -335,7 +353,7 @@ TEST(Orden, UnaEntradaMalaSeAvisaSinTocarNingunaTabla)
     for (const auto& c : casos) {
         auto args = c.args;
         args.insert(args.end(), {"--dir", (tmp / "QTEMP").string()});
-        const Salida s = Transzentar(tmp, args);
+        const Salida s = EnProceso(args);
         EXPECT_EQ(s.estado, 1) << c.mensaje;
         EXPECT_NE(s.errores.find(c.mensaje), std::string::npos) << s.errores;
         EXPECT_FALSE(fs::exists(tmp / "QTEMP" / "PERIODOS.DBF")) << c.mensaje;
@@ -397,13 +415,12 @@ TEST(Orden, ElProcesoCompletoDelCentroDeDosMarcosDaSusCuentas)
     CarpetaTemporal tmp;
     fs::create_directories(tmp / "seneca");
     fs::copy_file(kDosMarcos + "seneca.xml", tmp / "seneca" / "centro.xml");
-    ASSERT_EQ(
-        Transzentar(tmp, Exportar(tmp, kDosMarcos, {"--niveles", kDosMarcos + "niveles.csv", "--marcos", "J1,J2"}))
-            .estado,
-        0);
+    ASSERT_EQ(EnProceso(Exportar(tmp, kDosMarcos, {"--niveles", kDosMarcos + "niveles.csv", "--marcos", "J1,J2"}))
+                  .estado,
+              0);
     ASSERT_EQ(Ejecutar(tmp, DIR_HERRAMIENTAS "/colocar", {(tmp / "QTEMP").string()}).estado, 0);
-    const Salida s = Transzentar(tmp, {"importar", "--dir", (tmp / "QTEMP").string(), "--seneca",
-                                       (tmp / "seneca" / "centro.xml").string()});
+    const Salida s = EnProceso(
+        {"importar", "--dir", (tmp / "QTEMP").string(), "--seneca", (tmp / "seneca" / "centro.xml").string()});
     ASSERT_EQ(s.estado, 0) << s.errores;
     EXPECT_NE(s.salida.find("\nProfesores: 8; sesiones regulares: 75; sesiones no regulares: 4\nIncidencias: 0\n"),
               std::string::npos)
@@ -415,7 +432,7 @@ TEST(Orden, ImportarSinPeriodosNoEscribeNada)
     CarpetaTemporal tmp;
     fs::create_directories(tmp / "QTEMP");
     const Salida s =
-        Transzentar(tmp, {"importar", "--dir", (tmp / "QTEMP").string(), "--seneca", kCentro + "seneca.xml"});
+        EnProceso({"importar", "--dir", (tmp / "QTEMP").string(), "--seneca", kCentro + "seneca.xml"});
     EXPECT_EQ(s.estado, 1);
     EXPECT_FALSE(fs::exists(fs::path(kCentro) / "ResultadoZentarseneca.xml"));
 }
@@ -461,10 +478,9 @@ bool Nombra(const std::string& texto, const std::string& palabra)
 
 TEST(Orden, ElManualDescribeCadaOrdenYOpcionDeLaAyuda)
 {
-    CarpetaTemporal tmp;
     const std::string manual = LeerFichero(MANUAL_TRANSZENTAR);
     const std::string ordenes = SeccionManual(manual, "ÓRDENES"), opciones = SeccionManual(manual, "OPCIONES");
-    std::istringstream ayuda(Transzentar(tmp, {"--help"}).salida);
+    std::istringstream ayuda(EnProceso({"--help"}).salida);
     const std::regex orden(R"(^  transzentar ([a-z]+))"), opcion(R"(--[a-z][a-z-]*)");
     int vistas = 0;
     std::string linea;

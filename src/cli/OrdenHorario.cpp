@@ -1,3 +1,4 @@
+#include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
 #include "comun/Error.h"
@@ -8,11 +9,11 @@
 #include "import/Horario.h"
 #include "import/Importacion.h"
 
-#include <iostream>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
-int OrdenHorario(const Opciones& opciones)
+int OrdenHorario(const Opciones& opciones, const EntornoOrden& entorno)
 {
     const fs::path carpeta = CarpetaDeTrabajo(opciones);
     ComprobarCarpetaTrabajo(carpeta);
@@ -21,8 +22,8 @@ int OrdenHorario(const Opciones& opciones)
         throw Error("No existe la tabla SOLUC en la carpeta " + RutaTexto(carpeta) +
                     ": calcule antes el horario con Quintara, que la escribe en esa carpeta, y vuelva a "
                     "dibujarlo.");
-    const fs::path salida = opciones.ruta("--salida").value_or(carpeta / kHorarios);
+    const fs::path salida = opciones.ruta(kSalida).value_or(carpeta / kHorarios);
     EscribirHorarios(carpeta, salida);
-    std::cout << RutaTexto(salida) << "\n";
+    entorno.salida << RutaTexto(salida) << "\n";
     return kSalidaBien;
 }
