@@ -1,7 +1,7 @@
 // The dBase reader on any bytes: open, read every row and field, a locate and a filter. Only Error may
 // come out, and nothing may read outside the file.
 #include "Apoyo.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Tabla.h"
 
 #include <cstdint>

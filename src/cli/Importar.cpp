@@ -1,6 +1,7 @@
 #include "cli/InteraccionOrden.h"
 #include "cli/Orden.h"
 
+#include "base/Ruta.h"
 #include "import/Importacion.h"
 
 #include <iostream>
@@ -12,7 +13,7 @@ int OrdenImportar(const Opciones& opciones)
     SesionTraspaso sesion;
     if (EjecutarImportacion(sesion, usuario, CarpetaDeTrabajo(opciones)) != FinTraspaso::Completado)
         return kSalidaError;
-    std::cout << FicheroResultado(sesion.ficheroSeneca).string() << "\n";
+    std::cout << RutaTexto(FicheroResultado(sesion.ficheroSeneca)) << "\n";
     ImprimirResumen(sesion.informe);
     std::cout << "Proceso finalizado\n";
     return kSalidaBien;

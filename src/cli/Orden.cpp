@@ -1,6 +1,6 @@
 #include "cli/Orden.h"
 
-#include "comun/FicheroElegido.h"
+#include "base/Ruta.h"
 #include "comun/Informe.h"
 #include "comun/Sesion.h"
 #include "data/Fichero.h"

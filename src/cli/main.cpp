@@ -1,6 +1,6 @@
 #include "cli/Orden.h"
 
-#include "comun/ErrorSistema.h"
+#include "base/ErrorSistema.h"
 #include "data/Fichero.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "data/DbfFormato.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Fichero.h"
 #include "text/Texto.h"
 

@@ -1,7 +1,8 @@
 #include "data/DocumentoXml.h"
 
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
+#include "base/Error.h"
+#include "base/ErrorSistema.h"
+#include "base/Ruta.h"
 #include "data/EscrituraSegura.h"
 #include "text/Texto.h"
 
@@ -120,11 +121,6 @@ void IniciarLibxml()
         xmlInitParser();
         CompletarCodificaciones();
     });
-}
-
-std::string Nombre(const fs::path& ruta)
-{
-    return ruta.string();
 }
 
 // Text owned by libxml2, as Windows-1252.
@@ -324,20 +320,20 @@ struct Huella {
 std::string LeerContenido(const fs::path& ruta)
 {
     std::error_code fallo;
-    if (!fs::exists(ruta, fallo)) throw Error("No existe el fichero " + Nombre(ruta));
-    if (fs::is_directory(ruta, fallo)) throw Error(Nombre(ruta) + " es una carpeta, no un fichero XML");
+    if (!fs::exists(ruta, fallo)) throw Error("No existe el fichero " + RutaTexto(ruta));
+    if (fs::is_directory(ruta, fallo)) throw Error(RutaTexto(ruta) + " es una carpeta, no un fichero XML");
     const std::uintmax_t tamano = fs::file_size(ruta, fallo);
-    if (fallo) throw Error("No se puede leer el fichero " + Nombre(ruta) + ": " + MotivoSistema(fallo));
+    if (fallo) throw Error("No se puede leer el fichero " + RutaTexto(ruta) + ": " + MotivoSistema(fallo));
     // A school's exchange files measure a few megabytes; loading costs several times the file's size.
     constexpr std::uintmax_t kMaximo = 64u << 20;
     if (tamano > kMaximo)
-        throw Error("El fichero " + Nombre(ruta) + " es demasiado grande para un fichero de intercambio (" +
+        throw Error("El fichero " + RutaTexto(ruta) + " es demasiado grande para un fichero de intercambio (" +
                     std::to_string(tamano >> 20) + " MB; como mucho 64 MB)");
     std::string contenido(static_cast<std::size_t>(tamano), '\0');
     errno = 0;
     std::ifstream entrada(ruta, std::ios::binary);
     if (!entrada || !entrada.read(contenido.data(), static_cast<std::streamsize>(contenido.size())))
-        throw Error("No se puede leer el fichero " + Nombre(ruta) + ": " +
+        throw Error("No se puede leer el fichero " + RutaTexto(ruta) + ": " +
                     (errno != 0 ? MotivoSistema(errno) : "ha cambiado mientras se leía"));
     return contenido;
 }
@@ -430,7 +426,7 @@ void ComprobarAtributos(const std::string& contenido, const fs::path& ruta)
     const std::optional<ElementoExcesivo> excesivo = BuscarElementoExcesivo(texto);
     if (!excesivo) return;
     const auto linea = std::count(texto.begin(), texto.begin() + static_cast<long>(excesivo->posicion), '\n') + 1;
-    throw Error("El fichero " + Nombre(ruta) + " no es un fichero de intercambio: un elemento de la línea " +
+    throw Error("El fichero " + RutaTexto(ruta) + " no es un fichero de intercambio: un elemento de la línea " +
                 std::to_string(linea) + " tiene " + std::to_string(excesivo->atributos) +
                 " atributos, y un fichero de intercambio lleva unos pocos en cada elemento (como mucho " +
                 std::to_string(kMaximoAtributos) + ")");
@@ -462,7 +458,7 @@ void ComprobarCodificacionDeclarada(const std::string& contenido, const xmlDoc* 
     const std::size_t fin = std::min(contenido.find_first_of(kFinDePalabra, posicion), contenido.size());
     const std::string palabra = contenido.substr(inicio, fin - inicio);
     const auto linea = std::count(contenido.begin(), acentuada, '\n') + 1;
-    throw Error("El fichero " + Nombre(ruta) + " está dañado: declara la codificación " + declarada +
+    throw Error("El fichero " + RutaTexto(ruta) + " está dañado: declara la codificación " + declarada +
                 " pero su texto está guardado en UTF-8, como lo deja un editor de textos al guardarlo de nuevo; "
                 "así cada letra acentuada se leería mal («" +
                 palabra + "», en la línea " + std::to_string(linea) + ", se leería «" + AnsiAUtf8(palabra) +
@@ -743,7 +739,7 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
     ComprobarAtributos(contenido, ruta);
 
     const PunteroXml<xmlParserCtxt> parser(xmlNewParserCtxt());
-    if (!parser) throw Error("No queda memoria para leer el fichero " + Nombre(ruta));
+    if (!parser) throw Error("No queda memoria para leer el fichero " + RutaTexto(ruta));
     EstadoCarga estado;
     parser->_private = &estado;
     parser->sax->entityDecl = &AlDeclararEntidad;
@@ -751,17 +747,17 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
 
     CapturaErrores captura;
     PunteroXml<xmlDoc> doc(xmlCtxtReadMemory(parser.get(), contenido.data(), static_cast<int>(contenido.size()),
-                                             Nombre(ruta).c_str(), nullptr,
+                                             RutaTexto(ruta).c_str(), nullptr,
                                              XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_COMPACT));
     if (!estado.entidad.empty())
-        throw Error("El fichero " + Nombre(ruta) + " declara la entidad \"" + estado.entidad +
+        throw Error("El fichero " + RutaTexto(ruta) + " declara la entidad \"" + estado.entidad +
                     "\"; un fichero de intercambio no usa entidades y no se carga");
     if (!doc) {
         if (captura.hayError())
-            throw Error("El fichero " + Nombre(ruta) + " no es un XML válido (línea " +
+            throw Error("El fichero " + RutaTexto(ruta) + " no es un XML válido (línea " +
                         std::to_string(captura.linea()) + ", columna " + std::to_string(captura.columna()) +
                         "): " + captura.mensaje());
-        throw Error("No se puede leer el fichero " + Nombre(ruta) + ": " + captura.mensaje());
+        throw Error("No se puede leer el fichero " + RutaTexto(ruta) + ": " + captura.mensaje());
     }
 
     ComprobarCodificacionDeclarada(contenido, doc.get(), ruta);
@@ -991,10 +987,10 @@ void DocumentoXml::guardar(const fs::path& destino) const
         },
         0644);
     if (causaXml)
-        throw Error("No se puede guardar el fichero " + Nombre(destino) +
+        throw Error("No se puede guardar el fichero " + RutaTexto(destino) +
                     (causaXml->empty() ? "" : ": " + *causaXml));
     if (error)
-        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
+        throw Error("No se puede guardar el fichero " + RutaTexto(destino) + ": " + MotivoSistema(error, true));
 }
 
 void DocumentoXml::guardar(const fs::path& destino, const std::function<void(EscritorXml&)>& raiz) const
@@ -1002,7 +998,7 @@ void DocumentoXml::guardar(const fs::path& destino, const std::function<void(Esc
     const std::error_code error = ReemplazarFichero(
         destino, [this, &raiz](const Fichero& nuevo) { return escribir(nuevo, raiz); }, 0644);
     if (error)
-        throw Error("No se puede guardar el fichero " + Nombre(destino) + ": " + MotivoSistema(error, true));
+        throw Error("No se puede guardar el fichero " + RutaTexto(destino) + ": " + MotivoSistema(error, true));
 }
 
 bool DocumentoXml::escribir(const Fichero& fichero, const std::function<void(EscritorXml&)>& raiz) const

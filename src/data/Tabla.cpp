@@ -1,7 +1,8 @@
 #include "data/Tabla.h"
 
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
+#include "base/Error.h"
+#include "base/ErrorSistema.h"
+#include "base/Ruta.h"
 #include "data/DbfFichero.h"
 #include "data/DbfFormato.h"
 #include "text/Texto.h"
@@ -115,7 +116,7 @@ void QuitarCompanyeros(const fs::path& ruta, const std::string& tabla)
         if (otra != ruta) sobrantes.push_back(otra);
     for (const fs::path& sobrante : sobrantes)
         if (!BorrarFichero(sobrante) && errno != ENOENT)
-            throw Error("No se pudo borrar " + sobrante.string() + " al rehacer la tabla " + tabla + ": " +
+            throw Error("No se pudo borrar " + RutaTexto(sobrante) + " al rehacer la tabla " + tabla + ": " +
                         MotivoSistema(errno, true));
 }
 
@@ -262,7 +263,7 @@ struct Tabla::Impl {
     const CampoDbf& campo(std::string_view campo) const
     {
         if (const CampoDbf* encontrado = buscarCampo(campo)) return *encontrado;
-        throw Error("La tabla " + nombre + " (" + fichero.ruta().string() + ") no tiene el campo " +
+        throw Error("La tabla " + nombre + " (" + RutaTexto(fichero.ruta()) + ") no tiene el campo " +
                     AnsiAUtf8(campo) +
                     ": no la escribió este programa o la cambió otro; exporte de nuevo las tablas de trabajo.");
     }
@@ -384,12 +385,12 @@ void Tabla::borrar(const fs::path& carpeta, std::string_view nombre)
         // Held under our own exclusive lock while it goes, so a table in use elsewhere is not pulled away.
         const FicheroBloqueado fichero = FicheroBloqueado::abrir(ruta, true, base);
         if (!BorrarFichero(ruta) && errno != ENOENT)
-            throw Error("No se pudo borrar la tabla " + base + " (" + ruta.string() +
+            throw Error("No se pudo borrar la tabla " + base + " (" + RutaTexto(ruta) +
                         "): " + MotivoSistema(errno, true));
     }
     for (const fs::path& ruta : FicherosLlamados(carpeta, base + ".MDX"))
         if (!BorrarFichero(ruta) && errno != ENOENT)
-            throw Error("No se pudo borrar el índice de la tabla " + base + " (" + ruta.string() +
+            throw Error("No se pudo borrar el índice de la tabla " + base + " (" + RutaTexto(ruta) +
                         "): " + MotivoSistema(errno, true));
 }
 
@@ -410,7 +411,7 @@ Tabla Tabla::crear(const fs::path& carpeta, std::string_view nombre, const std::
     const std::string base = NombreTabla(nombre);
     EstructuraDbf estructura = EstructuraNivel7(campos, base);
     if (!FicherosLlamados(carpeta, base + ".DBF").empty())
-        throw Error("La tabla " + base + " ya existe en la carpeta " + carpeta.string());
+        throw Error("La tabla " + base + " ya existe en la carpeta " + RutaTexto(carpeta));
     FicheroBloqueado fichero =
         FicheroBloqueado::crear(carpeta / (Mayusculas(base) + ".DBF"), estructura.cabecera + kFinFichero, base);
     return Tabla(std::make_unique<Impl>(base, Acceso::Exclusivo, std::move(fichero), std::move(estructura)));
@@ -432,10 +433,10 @@ Tabla Tabla::abrir(const fs::path& carpeta, std::string_view nombre, Acceso acce
 {
     const std::string base = NombreTabla(nombre);
     const std::vector<fs::path> ficheros = FicherosLlamados(carpeta, base + ".DBF");
-    if (ficheros.empty()) throw Error("No existe la tabla " + base + " en la carpeta " + carpeta.string());
+    if (ficheros.empty()) throw Error("No existe la tabla " + base + " en la carpeta " + RutaTexto(carpeta));
     FicheroBloqueado fichero = FicheroBloqueado::abrir(ficheros.front(), acceso == Acceso::Exclusivo, base);
     std::string contenido = fichero.leer(base);
-    EstructuraDbf estructura = LeerEstructura(contenido, base, ficheros.front().string());
+    EstructuraDbf estructura = LeerEstructura(contenido, base, RutaTexto(ficheros.front()));
     auto impl = std::make_unique<Impl>(base, acceso, std::move(fichero), std::move(estructura));
     impl->numFilas = impl->estructura.numRegistros;
     // The rows stay where they were read, without a second copy of a large table.
@@ -470,8 +471,8 @@ void Tabla::comprobarTipos(const std::vector<CampoLeido>& leidos) const
         const CampoDbf* campo = t.buscarCampo(leido.nombre);
         if (campo == nullptr || Admite(leido.lectura, campo->clase)) continue;
         throw Error("El campo " + AnsiAUtf8(campo->campo.nombre) + " de la tabla " + t.nombre + " (" +
-                    t.fichero.ruta().string() + ") es de tipo " + DescribirTipo(*campo) + " y debe ser de tipo " +
-                    TiposAdmitidos(leido.lectura) + ".");
+                    RutaTexto(t.fichero.ruta()) + ") es de tipo " + DescribirTipo(*campo) +
+                    " y debe ser de tipo " + TiposAdmitidos(leido.lectura) + ".");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "export/RegistroMateria.h"
 #include "export/RegistrosSeneca.h"
 #include "export/TablasTrabajo.h"
+#include "informe/FilasTabla.h"
 #include "text/Texto.h"
 
 #include <string>

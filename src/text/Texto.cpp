@@ -1,6 +1,6 @@
 #include "text/Texto.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <array>
