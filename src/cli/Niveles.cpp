@@ -66,7 +66,8 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
     for (std::size_t i = 0; i < lineas.size(); ++i) {
         const int numero = static_cast<int>(i) + 1;
         const std::string& linea = lineas[i];
-        if (QuitaBlancos(linea).empty() || (numero == 1 && Mayusculas(linea).starts_with("CLAVE;NIVEL;CURSO")))
+        if (QuitaBlancos(linea).empty() ||
+            (numero == 1 && MayusculasAscii(linea).starts_with("CLAVE;NIVEL;CURSO")))
             continue;
         const std::vector<std::string> campos = Partir(linea, ';');
         if (campos.size() < 3)

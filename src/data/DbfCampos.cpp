@@ -379,7 +379,7 @@ bool LeerNumero(std::string_view texto, double& valor)
 
 bool LeerLogico(std::string_view texto, char& valor)
 {
-    const std::string limpio = Mayusculas(SinBlancos(texto));
+    const std::string limpio = MayusculasAscii(SinBlancos(texto));
     if (limpio.empty())
         valor = ' ';
     else if (limpio == "T" || limpio == "S" || limpio == "Y" || limpio == "TRUE")

@@ -39,7 +39,7 @@ constexpr std::uintmax_t kMaximoTabla = 256u << 20;
 std::string NombreTabla(std::string_view nombre)
 {
     std::string base(nombre);
-    if (base.size() >= 4 && Mayusculas(base.substr(base.size() - 4)) == ".DBF") base.resize(base.size() - 4);
+    if (base.size() >= 4 && MayusculasAscii(base.substr(base.size() - 4)) == ".DBF") base.resize(base.size() - 4);
     if (base.empty() || base == "." || base == ".." ||
         base.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
         throw Error("El nombre de tabla '" + AnsiAUtf8(nombre) + "' no es válido");
@@ -52,12 +52,12 @@ std::vector<fs::path> FicherosLlamados(const fs::path& carpeta, const std::strin
     std::error_code error;
     fs::directory_iterator entrada(carpeta, error);
     if (error) return encontrados;
-    const std::string buscado = Mayusculas(nombreFichero);
+    const std::string buscado = MayusculasAscii(nombreFichero);
     for (; entrada != fs::directory_iterator(); entrada.increment(error)) {
         if (error) break;
         const std::string nombre = entrada->path().filename().string();
         std::error_code tipo;
-        if (Mayusculas(nombre) == buscado && entrada->is_regular_file(tipo))
+        if (MayusculasAscii(nombre) == buscado && entrada->is_regular_file(tipo))
             encontrados.push_back(entrada->path());
     }
     std::sort(encontrados.begin(), encontrados.end(), [&](const fs::path& a, const fs::path& b) {

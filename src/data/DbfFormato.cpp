@@ -233,7 +233,7 @@ EstructuraDbf EstructuraNivel7(const std::vector<Campo>& campos, const std::stri
         if (pedido.nombre.empty() || pedido.nombre.size() > kMaxNombreNivel7 ||
             pedido.nombre.find('\0') != std::string::npos)
             CampoNoValido(pedido, tabla, "el nombre debe tener de 1 a 31 caracteres");
-        if (!nombres.insert(Mayusculas(pedido.nombre)).second) CampoNoValido(pedido, tabla, "está repetido");
+        if (!nombres.insert(MayusculasAscii(pedido.nombre)).second) CampoNoValido(pedido, tabla, "está repetido");
         const Campo campo = CampoNivel7(pedido, tabla);
         estructura.campos.push_back({campo, ClaseDe(campo.tipo, campo.ancho, true), desplazamiento});
         desplazamiento += static_cast<std::size_t>(campo.ancho);

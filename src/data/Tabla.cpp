@@ -132,8 +132,8 @@ Tabla Tabla::crear(const fs::path& carpeta, std::string_view nombre, const std::
     EstructuraDbf estructura = EstructuraNivel7(campos, base);
     if (!FicherosLlamados(carpeta, base + ".DBF").empty())
         throw Error("La tabla " + base + " ya existe en la carpeta " + RutaTexto(carpeta));
-    FicheroBloqueado fichero =
-        FicheroBloqueado::crear(carpeta / (Mayusculas(base) + ".DBF"), estructura.cabecera + kFinFichero, base);
+    FicheroBloqueado fichero = FicheroBloqueado::crear(carpeta / (MayusculasAscii(base) + ".DBF"),
+                                                       estructura.cabecera + kFinFichero, base);
     return Tabla(std::make_unique<Impl>(base, Acceso::Exclusivo, std::move(fichero), std::move(estructura)));
 }
 
@@ -143,7 +143,7 @@ Tabla Tabla::rehacer(const fs::path& carpeta, std::string_view nombre, const std
     EstructuraDbf estructura = EstructuraNivel7(campos, base);
     const std::vector<fs::path> existentes = FicherosLlamados(carpeta, base + ".DBF");
     FicheroBloqueado fichero = FicheroBloqueado::sustituir(
-        existentes.empty() ? carpeta / (Mayusculas(base) + ".DBF") : existentes.front(), base);
+        existentes.empty() ? carpeta / (MayusculasAscii(base) + ".DBF") : existentes.front(), base);
     auto impl = std::make_unique<Impl>(base, Acceso::Exclusivo, std::move(fichero), std::move(estructura));
     impl->sustituye = impl->modificada = true;
     return Tabla(std::move(impl));

@@ -26,12 +26,12 @@ struct ListasMaterias {
 
     bool conocida(const std::string& nombre, const std::string& codLargo) const
     {
-        return ListaNombres.count(Mayusculas(nombre)) && ListaCodigosLargos.count(codLargo) &&
+        return ListaNombres.count(MayusculasAscii(nombre)) && ListaCodigosLargos.count(codLargo) &&
                ListaCodigoLargoNombre.count(codLargo + nombre);
     }
     void anotar(const std::string& nombre, const std::string& codLargo)
     {
-        ListaNombres.insert(Mayusculas(nombre));
+        ListaNombres.insert(MayusculasAscii(nombre));
         ListaCodigosLargos.insert(codLargo);
         ListaCodigoLargoNombre.insert(codLargo + nombre);
     }
