@@ -1,6 +1,5 @@
 #include "comun/Informe.h"
 
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -166,10 +165,4 @@ std::string Informe::frase() const
     for (std::size_t i = 0; i < partes.size(); ++i)
         frase += (i == 0 ? "" : i + 1 == partes.size() ? " y " : ", ") + partes[i];
     return frase.empty() ? frase : frase + ": revise el informe.";
-}
-
-std::size_t Informe::cuenta(Incidencia tipo) const
-{
-    return static_cast<std::size_t>(
-        std::count_if(notas_.begin(), notas_.end(), [tipo](const Nota& nota) { return nota.tipo == tipo; }));
 }

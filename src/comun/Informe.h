@@ -63,7 +63,6 @@ public:
     {
         notas_.push_back({tipo, std::move(detalle), std::move(enlace)});
     }
-    std::size_t cuenta(Incidencia tipo) const;
     const std::vector<Nota>& notas() const { return notas_; }
     // The count of each kind noted, in the order of the kinds.
     std::vector<std::pair<Incidencia, std::size_t>> porTipo() const;

@@ -106,7 +106,6 @@ void Tabla::agregar()
     Impl& t = Abierta(impl_);
     t.comprobarEscritura();
     t.grabarPendiente();
-    t.antesDeAgregar = t.actual;
     t.pendiente.assign(t.estructura.longitudRegistro, ' ');
     t.pendiente[0] = kVigente;
     for (const CampoDbf& campo : t.estructura.campos)
@@ -132,14 +131,6 @@ void Tabla::grabar()
         throw Error("No se puede grabar en la tabla " + t.nombre +
                     ": no hay ningún registro en alta ni en edición");
     t.grabarPendiente();
-}
-
-void Tabla::cancelar()
-{
-    Impl& t = Abierta(impl_);
-    if (t.modo == Impl::Modo::Agregar) t.actual = t.antesDeAgregar;
-    t.modo = Impl::Modo::Navegar;
-    t.pendiente.clear();
 }
 
 void Tabla::fijar(std::string_view campo, std::string_view valor)
@@ -186,14 +177,6 @@ long long Tabla::entero(std::string_view campo) const
 bool Tabla::logico(std::string_view campo) const
 {
     return texto(campo) == "T";
-}
-
-bool Tabla::vacio(std::string_view campo) const
-{
-    const Impl& t = Abierta(impl_);
-    const CampoDbf& c = t.campo(campo);
-    const char* registro = t.registroActual();
-    return !registro || CampoVacio(c, t.bytes(c, registro));
 }
 
 bool Tabla::localizar(std::string_view campos, const std::vector<std::string>& valores)

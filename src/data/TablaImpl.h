@@ -94,7 +94,6 @@ struct Tabla::Impl {
     std::size_t actual = 0; // numFilas at the end
     Modo modo = Modo::Navegar;
     std::string pendiente; // the record being appended or edited
-    std::size_t antesDeAgregar = 0;
     std::optional<Criterio> filtro;
     std::string claveFiltro; // a filter on a character field: the stored bytes it keeps
     mutable std::optional<std::size_t> visibles;
