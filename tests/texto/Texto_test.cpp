@@ -58,7 +58,7 @@ TEST(Texto, CadaAyudaSigueSuReglaSobreLosBytes)
 }
 
 // 26 letters a-z, 30 of à-þ (all but ÷), š, œ, ž and ÿ: every other byte stays as it is.
-TEST(Texto, MayusculasAnsiCambiaSoloLasSesentaMinusculas)
+TEST(Texto, MayusculasWindows1252CambiaSoloLasSesentaMinusculas)
 {
     int cambiados = 0;
     for (int b = 0; b < 256; ++b) {
