@@ -15,7 +15,9 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The fuzz smoke run (a few seconds per target) needs clang and libFuzzer; without them it says so and passes.
+# First, that no #include in src/ points from a folder to one above it (the layout in the README).
 test: build
+	@./scripts/comprobar-capas
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@./scripts/fuzz 3 $(BUILD)-fuzz
 

@@ -1,6 +1,6 @@
 #include "CentroGenerado.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Tabla.h"
 #include "export/Cursos.h"
 #include "export/Plantihoras.h"

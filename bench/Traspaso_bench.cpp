@@ -2,7 +2,7 @@
 // alone takes to parse the same inputs (and, for the import, to write the same output).
 #include "CentroGenerado.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "export/Exportacion.h"
 #include "import/Importacion.h"
 

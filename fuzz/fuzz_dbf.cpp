@@ -1,7 +1,7 @@
 // The dBase reader on any bytes: open, read every row and field, a locate and a filter. Only Error may
 // come out, and nothing may read outside the file.
 #include "Apoyo.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Tabla.h"
 
 #include <cstdint>
@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         for (tabla.primero(); !tabla.fin(); tabla.siguiente())
             for (const Campo& campo : tabla.campos()) {
                 const std::string texto = tabla.texto(campo.nombre);
-                (void)tabla.vacio(campo.nombre);
                 (void)tabla.logico(campo.nombre);
                 try {
                     (void)tabla.entero(campo.nombre);

@@ -1,6 +1,6 @@
 // The whole export on any Séneca file, with the sample school's planning file.
 #include "Apoyo.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "export/Exportacion.h"
 
 #include <cstdint>

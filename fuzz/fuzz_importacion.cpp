@@ -1,6 +1,6 @@
 // The whole import on any SOLUC, over the working tables of the sample school.
 #include "Apoyo.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "export/Exportacion.h"
 #include "import/Importacion.h"
 

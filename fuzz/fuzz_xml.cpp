@@ -1,6 +1,6 @@
 // The exchange-XML loader on any bytes, and the walk the export makes over sections and records.
 #include "Apoyo.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/DocumentoXml.h"
 
 #include <cstdint>

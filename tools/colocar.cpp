@@ -8,7 +8,7 @@
 // first. Lessons get the first room of AULAT free for all their hours (none when every room is
 // taken); tasks (CASIG beginning with "#") are "#" cells with TAREA = CASIG and no room. Rows without
 // a teacher of PROFT, or whose subject ASIGNOMT does not know, are not placed.
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Fichero.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"

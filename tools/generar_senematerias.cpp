@@ -1,6 +1,6 @@
 // Builds the reference subject table SENEMATERIAS.DBF from its readable source, a UTF-8 CSV file
 // with the header NOMBRE;COD;CODLARGO, using the system's own table layer.
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 

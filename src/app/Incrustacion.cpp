@@ -1,6 +1,6 @@
 #include "app/Incrustacion.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "app/Apariencia.h"
 #include "app/TControlCursos.h"
 #include "app/TPlantillas.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "comun/Sesion.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "app/Apariencia.h"
 #include "app/Ayuda.h"
 #include "app/Incrustacion.h"
-#include "comun/ErrorSistema.h"
+#include "base/ErrorSistema.h"
 #include "data/ArchivoIni.h"
 #include "export/Exportacion.h"
 #include "import/Importacion.h"

@@ -3,7 +3,7 @@
 #include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "comun/Sesion.h"
 #include "data/ClaseIntercambio.h"
 #include "export/Exportacion.h"

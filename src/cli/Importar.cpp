@@ -2,6 +2,7 @@
 #include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
+#include "base/Ruta.h"
 #include "import/Importacion.h"
 
 #include <ostream>
@@ -13,7 +14,7 @@ int OrdenImportar(const Opciones& opciones, const EntornoOrden& entorno)
     SesionTraspaso sesion;
     if (EjecutarImportacion(sesion, usuario, CarpetaDeTrabajo(opciones)) != FinTraspaso::Completado)
         return kSalidaError;
-    entorno.salida << FicheroResultado(sesion.ficheroSeneca).string() << "\n";
+    entorno.salida << RutaTexto(FicheroResultado(sesion.ficheroSeneca)) << "\n";
     ImprimirResumen(entorno.salida, sesion.informe);
     entorno.salida << "Proceso finalizado\n";
     return kSalidaBien;

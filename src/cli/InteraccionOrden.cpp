@@ -1,7 +1,7 @@
 #include "cli/InteraccionOrden.h"
 #include "cli/Orden.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "export/Plantihoras.h"
 #include "text/Texto.h"
 

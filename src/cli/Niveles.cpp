@@ -2,8 +2,9 @@
 #include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
+#include "base/Error.h"
+#include "base/ErrorSistema.h"
+#include "base/Ruta.h"
 #include "data/ClaseIntercambio.h"
 #include "data/DocumentoXml.h"
 #include "data/Publicacion.h"
@@ -27,7 +28,7 @@ std::vector<std::string> LineasAnsi(const fs::path& fichero)
 {
     std::ifstream entrada(fichero, std::ios::binary);
     if (!entrada)
-        throw Error("No se puede leer el fichero de niveles " + fichero.string() + ": " + MotivoSistema(errno) +
+        throw Error("No se puede leer el fichero de niveles " + RutaTexto(fichero) + ": " + MotivoSistema(errno) +
                     ".");
     std::string texto((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
     if (texto.starts_with(kBom)) texto.erase(0, kBom.size());
@@ -39,8 +40,9 @@ std::vector<std::string> LineasAnsi(const fs::path& fichero)
         if (!utf8) continue;
         const std::string ansi = Utf8AAnsi(linea);
         if (AnsiAUtf8(ansi) != linea)
-            throw Error("Línea " + std::to_string(i + 1) + " del fichero de niveles " + fichero.string() + ": «" +
-                        linea + "» tiene un carácter que las tablas (Windows-1252) no pueden guardar; cámbielo.");
+            throw Error("Línea " + std::to_string(i + 1) + " del fichero de niveles " + RutaTexto(fichero) +
+                        ": «" + linea +
+                        "» tiene un carácter que las tablas (Windows-1252) no pueden guardar; cámbielo.");
         linea = ansi;
     }
     return lineas;
@@ -51,7 +53,7 @@ std::vector<std::string> LineasAnsi(const fs::path& fichero)
 std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& fichero)
 {
     const auto enLinea = [&](int numero) {
-        return "Línea " + std::to_string(numero) + " del fichero de niveles " + fichero.string() + ": ";
+        return "Línea " + std::to_string(numero) + " del fichero de niveles " + RutaTexto(fichero) + ": ";
     };
     const auto comprobarAncho = [&](int numero, std::string_view campo, const std::string& valor) {
         const int ancho = AnchoDe(CamposCursosT(), campo);
@@ -65,7 +67,8 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
     for (std::size_t i = 0; i < lineas.size(); ++i) {
         const int numero = static_cast<int>(i) + 1;
         const std::string& linea = lineas[i];
-        if (QuitaBlancos(linea).empty() || (numero == 1 && Mayusculas(linea).starts_with("CLAVE;NIVEL;CURSO")))
+        if (QuitaBlancos(linea).empty() ||
+            (numero == 1 && MayusculasAscii(linea).starts_with("CLAVE;NIVEL;CURSO")))
             continue;
         const std::vector<std::string> campos = Partir(linea, ';');
         if (campos.size() < 3)

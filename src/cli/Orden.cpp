@@ -1,7 +1,7 @@
 #include "cli/Orden.h"
 #include "cli/OpcionesOrden.h"
 
-#include "comun/FicheroElegido.h"
+#include "base/Ruta.h"
 #include "comun/Informe.h"
 #include "comun/Sesion.h"
 #include "data/Fichero.h"

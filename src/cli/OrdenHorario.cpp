@@ -1,8 +1,8 @@
 #include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
 
-#include "comun/Error.h"
-#include "comun/FicheroElegido.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "comun/Informe.h"
 #include "data/Publicacion.h"
 #include "data/Tabla.h"

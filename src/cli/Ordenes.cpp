@@ -1,7 +1,7 @@
 #include "cli/Ordenes.h"
 
+#include "base/ErrorSistema.h"
 #include "cli/OpcionesOrden.h"
-#include "comun/ErrorSistema.h"
 
 #include <algorithm>
 #include <exception>

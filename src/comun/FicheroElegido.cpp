@@ -1,6 +1,7 @@
 #include "comun/FicheroElegido.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 
 #include <system_error>
 
@@ -26,12 +27,6 @@ std::string QueEs(fs::file_type tipo)
 }
 
 } // namespace
-
-std::string RutaTexto(const fs::path& ruta)
-{
-    const std::u8string texto = ruta.u8string();
-    return std::string(texto.begin(), texto.end());
-}
 
 bool ElegirFicheroExistente(SesionTraspaso& sesion, Interaccion& interaccion, DialogoFichero dialogo,
                             fs::path& fichero)

@@ -3,7 +3,6 @@
 #include "comun/Sesion.h"
 
 #include <filesystem>
-#include <string>
 
 // Asks for one file with its dialog; a cancelled dialog keeps the name chosen before. Returns false when
 // no file exists under the name, after showing "No existe archivo" with the full path looked for on a
@@ -11,6 +10,3 @@
 // other than a file (a folder, a device, a pipe). Nothing has been read or written when it returns.
 bool ElegirFicheroExistente(SesionTraspaso& sesion, Interaccion& interaccion, DialogoFichero dialogo,
                             std::filesystem::path& fichero);
-
-// A path as UTF-8 text, for messages.
-std::string RutaTexto(const std::filesystem::path& ruta);

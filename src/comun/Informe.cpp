@@ -1,48 +1,12 @@
 #include "comun/Informe.h"
 
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
-#include "data/EscrituraSegura.h"
-#include "data/Fichero.h"
-#include "data/Tabla.h"
-#include "text/Texto.h"
-
-#include <algorithm>
-#include <ctime>
 #include <map>
-
-namespace {
-
-constexpr const char* kEstilo = R"(
-body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 11pt; margin: 1.5em; color: #111; }
-h1 { font-size: 17pt; margin-bottom: 0.2em; }
-h2 { font-size: 13pt; margin-top: 1.4em; border-bottom: 1px solid #888; }
-h3 { font-size: 11pt; margin-bottom: 0.3em; }
-table { border-collapse: collapse; margin: 0.4em 0; }
-th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; vertical-align: top; }
-th { background: #e8e8e8; }
-td.num { text-align: right; }
-ul { margin-top: 0.2em; }
-.aviso { color: #a00; }
-.rejilla { page-break-after: always; break-after: page; }
-.rejilla table { width: 100%; table-layout: fixed; }
-.rejilla td { height: 3.2em; font-size: 9pt; }
-.rejilla td.choque { background: #fdd; border: 2px solid #c00; }
-.rejilla th.hora { width: 6.5em; }
-.codigo { font-weight: bold; }
-.resumen { border: 2px solid #888; padding: 0.3em 0.8em; margin: 0.8em 0; }
-.resumen ul { margin: 0.2em 0; }
-.consejo { margin: 0.2em 0; font-style: italic; }
-small.tecnico { color: #555; font-style: normal; }
-@media print { body { margin: 0; } a { color: inherit; text-decoration: none; } }
-)";
-
-} // namespace
 
 namespace {
 
 // How the reports speak of each kind of incident.
 struct Redaccion {
+    Incidencia tipo;
     const char* titulo;
     const char* tablas;
     const char* singular; // after "1 "
@@ -51,203 +15,103 @@ struct Redaccion {
     const char* consejo;
 };
 
+constexpr Redaccion kRedacciones[] = {
+    {Incidencia::RegistroIncompleto, "Datos incompletos en el fichero de Séneca (omitidos)", "fichero de Séneca",
+     "dato incompleto de Séneca", "datos incompletos de Séneca", "registro-incompleto",
+     "Complete esos datos en Séneca, descargue de nuevo su fichero y repita la exportación."},
+    {Incidencia::MateriaSinNombre, "Materias sin nombre (omitidas)", "ASIGNOMT", "materia sin nombre",
+     "materias sin nombre", "materia-sin-nombre", "Dé nombre a la materia en Séneca y repita la exportación."},
+    {Incidencia::MateriaSinGrupo, "Materias de un curso sin grupos", "ASIGT", "materia de un curso sin grupos",
+     "materias de un curso sin grupos", "materia-sin-grupo",
+     "Cree en Séneca los grupos del curso, si se imparte este año, y repita la exportación."},
+    {Incidencia::ProfesorSinClave, "Profesores sin clave de empleado", "PROFT", "profesor sin clave de empleado",
+     "profesores sin clave de empleado", "profesor-sin-clave",
+     "Revise el profesor en Séneca: sin clave de empleado su horario no podrá volver a Séneca."},
+    {Incidencia::GrupoSinNivel, "Grupos de un curso sin nivel", "GRUPOST", "grupo de un curso sin nivel",
+     "grupos de un curso sin nivel", "grupo-sin-nivel",
+     "Dé al curso su nivel y su número en el diálogo de niveles y cursos y repita la exportación."},
+    {Incidencia::TramoSinMarco, "Tramos horarios sin Marco Horario (omitidos)", "DIASHORAST",
+     "tramo sin Marco Horario", "tramos sin Marco Horario", "tramo-sin-marco",
+     "Asigne el tramo a su Marco Horario (jornada) en Séneca y repita la exportación."},
+    {Incidencia::ProfesorNoEnProft, "Profesores de Planificación que no están en Séneca (cargas sin profesor)",
+     "PROFT", "profesor de Planificación que no está en Séneca",
+     "profesores de Planificación que no están en Séneca", "profesor-no-en-proft",
+     "Corrija la clave de empleado del profesor en la herramienta de planificación (o dé de alta al "
+     "profesor en Séneca) y repita la exportación."},
+    {Incidencia::CargaSinFila, "Cargas de Planificación que no llegan a Quintara", "ASIGNOMT2, ASIGT",
+     "carga que no llega a Quintara", "cargas que no llegan a Quintara", "carga-sin-fila",
+     "Corrija la carga en la herramienta de planificación (una materia de la oferta del curso, o una "
+     "actividad conocida) y repita la exportación."},
+    {Incidencia::CargaSinUnidad, "Cargas de un grupo desconocido (escritas sin grupo)", "GRUPOST, ASIGT",
+     "carga de un grupo desconocido", "cargas de un grupo desconocido", "carga-sin-unidad",
+     "Corrija el grupo de la carga en la herramienta de planificación, o cree el grupo en Séneca, y "
+     "repita la exportación."},
+    {Incidencia::ProfesorSinCorreo, "Profesores sin correo electrónico", "PROFT",
+     "profesor sin correo electrónico", "profesores sin correo electrónico", "profesor-sin-correo",
+     "Añada el correo del profesor en la herramienta de planificación si lo necesita; el horario se "
+     "calcula igual."},
+    {Incidencia::ProfesorSinCarga, "Profesores sin ninguna carga", "PROFT, ASIGT", "profesor sin ninguna carga",
+     "profesores sin ninguna carga", "profesor-sin-carga",
+     "Dé sus cargas al profesor en la herramienta de planificación, o no haga nada si este curso no "
+     "tiene horario."},
+    {Incidencia::CursoSinGrupos, "Cursos sin grupos", "CURSOST, GRUPOST", "curso sin grupos", "cursos sin grupos",
+     "curso-sin-grupos",
+     "Cree en Séneca los grupos del curso si se imparte este año; si no, no hay nada que hacer."},
+    {Incidencia::CeldaSinProfesor, "Sesiones de un profesor que no está en la lista de profesores (no escritas)",
+     "SOLUC, PROFT", "sesión de un profesor desconocido", "sesiones de un profesor desconocido",
+     "celda-sin-profesor",
+     "Repita la exportación y vuelva a calcular el horario en Quintara: estas sesiones no se han "
+     "escrito."},
+    {Incidencia::CeldaBorrada, "Sesiones borradas en Quintara (no escritas)", "SOLUC", "sesión borrada",
+     "sesiones borradas", "celda-borrada",
+     "Si no las borró a propósito, vuelva a calcular el horario en Quintara e importe de nuevo."},
+    {Incidencia::CeldaSinDia, "Sesiones sin día (no escritas)", "SOLUC", "sesión sin día", "sesiones sin día",
+     "celda-sin-dia", "Coloque de nuevo la sesión en Quintara e importe otra vez: sin día no se ha escrito."},
+    {Incidencia::CeldaSinTramo, "Sesiones en un tramo que no existe (escritas sin tramo)", "SOLUC, DIASHORAST",
+     "sesión en un tramo que no existe", "sesiones en un tramo que no existe", "celda-sin-tramo",
+     "Coloque de nuevo la sesión en Quintara en un tramo de su Marco Horario e importe otra vez."},
+    {Incidencia::CeldaSinUnidad, "Sesiones de un grupo que no está en la lista de grupos (escritas sin unidad)",
+     "SOLUC, GRUPOST", "sesión de un grupo desconocido", "sesiones de un grupo desconocido", "celda-sin-unidad",
+     "Corrija el grupo de la sesión en Quintara, o repita la exportación si el grupo es nuevo, e "
+     "importe otra vez."},
+    {Incidencia::CeldaSinMateria, "Clases sin materia de Séneca (escritas sin materia)", "SOLUC, ASIGNOMT2",
+     "clase sin materia", "clases sin materia", "celda-sin-materia",
+     "Dé a la clase en Quintara una materia de la oferta del curso del grupo e importe otra vez."},
+    {Incidencia::CeldaSinAula, "Clases sin aula", "SOLUC", "clase sin aula", "clases sin aula", "celda-sin-aula",
+     "Asigne un aula a la clase en Quintara e importe otra vez."},
+    {Incidencia::CeldaNoAutorizada, "Sesiones con un origen de horas no autorizado", "SOLUC, AUTORIZA_C",
+     "sesión con un origen de horas no autorizado", "sesiones con un origen de horas no autorizado",
+     "celda-no-autorizada",
+     "Revise en Séneca las autorizaciones de ese origen de horas para el curso, o cambie el origen de "
+     "la carga en la herramienta de planificación."},
+    {Incidencia::CeldaSinGrupo, "Clases sin grupo", "SOLUC", "clase sin grupo", "clases sin grupo",
+     "celda-sin-grupo", "Asigne su grupo a la clase en Quintara e importe otra vez."},
+    {Incidencia::HorasSinColocar, "Clases con horas sin colocar", "ASIGT, SOLUC", "clase con horas sin colocar",
+     "clases con horas sin colocar", "horas-sin-colocar",
+     "Coloque en Quintara las horas que faltan e importe otra vez."},
+    {Incidencia::ChoqueProfesor, "Choques: un profesor en dos sitios a la vez", "SOLUC", "choque de profesor",
+     "choques de profesores", "choque-profesor",
+     "Mueva en Quintara una de las sesiones que coinciden e importe otra vez."},
+    {Incidencia::ChoqueGrupo, "Choques: un grupo con dos clases a la vez", "SOLUC", "choque de grupo",
+     "choques de grupos", "choque-grupo", "Mueva en Quintara una de las clases que coinciden e importe otra vez."},
+    {Incidencia::ChoqueAula, "Choques: un aula ocupada dos veces a la vez", "SOLUC", "choque de aula",
+     "choques de aulas", "choque-aula",
+     "Cambie en Quintara el aula o el tramo de una de las sesiones que coinciden e importe otra vez."},
+    {Incidencia::ProfesorNoEnSeneca, "Profesores que no están en el fichero de Séneca", "PROFT",
+     "profesor que no está en Séneca", "profesores que no están en Séneca", "profesor-no-en-seneca",
+     "Compruebe que eligió el fichero de Séneca con el que exportó; si el profesor ya no está en el "
+     "centro, quite sus sesiones en Quintara."},
+    {Incidencia::UnidadNoEnSeneca, "Grupos que no están en el fichero de Séneca", "GRUPOST",
+     "grupo que no está en Séneca", "grupos que no están en Séneca", "unidad-no-en-seneca",
+     "Compruebe que eligió el fichero de Séneca con el que exportó; si el grupo ya no existe, quite "
+     "sus clases en Quintara."},
+};
+
 Redaccion RedaccionDe(Incidencia tipo)
 {
-    switch (tipo) {
-    case Incidencia::RegistroIncompleto:
-        return {"Datos incompletos en el fichero de Séneca (omitidos)",
-                "fichero de Séneca",
-                "dato incompleto de Séneca",
-                "datos incompletos de Séneca",
-                "registro-incompleto",
-                "Complete esos datos en Séneca, descargue de nuevo su fichero y repita la exportación."};
-    case Incidencia::MateriaSinNombre:
-        return {"Materias sin nombre (omitidas)",
-                "ASIGNOMT",
-                "materia sin nombre",
-                "materias sin nombre",
-                "materia-sin-nombre",
-                "Dé nombre a la materia en Séneca y repita la exportación."};
-    case Incidencia::MateriaSinGrupo:
-        return {"Materias de un curso sin grupos",
-                "ASIGT",
-                "materia de un curso sin grupos",
-                "materias de un curso sin grupos",
-                "materia-sin-grupo",
-                "Cree en Séneca los grupos del curso, si se imparte este año, y repita la exportación."};
-    case Incidencia::ProfesorSinClave:
-        return {"Profesores sin clave de empleado",
-                "PROFT",
-                "profesor sin clave de empleado",
-                "profesores sin clave de empleado",
-                "profesor-sin-clave",
-                "Revise el profesor en Séneca: sin clave de empleado su horario no podrá volver a Séneca."};
-    case Incidencia::GrupoSinNivel:
-        return {"Grupos de un curso sin nivel",
-                "GRUPOST",
-                "grupo de un curso sin nivel",
-                "grupos de un curso sin nivel",
-                "grupo-sin-nivel",
-                "Dé al curso su nivel y su número en el diálogo de niveles y cursos y repita la exportación."};
-    case Incidencia::TramoSinMarco:
-        return {"Tramos horarios sin Marco Horario (omitidos)",
-                "DIASHORAST",
-                "tramo sin Marco Horario",
-                "tramos sin Marco Horario",
-                "tramo-sin-marco",
-                "Asigne el tramo a su Marco Horario (jornada) en Séneca y repita la exportación."};
-    case Incidencia::ProfesorNoEnProft:
-        return {"Profesores de Planificación que no están en Séneca (cargas sin profesor)",
-                "PROFT",
-                "profesor de Planificación que no está en Séneca",
-                "profesores de Planificación que no están en Séneca",
-                "profesor-no-en-proft",
-                "Corrija la clave de empleado del profesor en la herramienta de planificación (o dé de alta al "
-                "profesor en Séneca) y repita la exportación."};
-    case Incidencia::CargaSinFila:
-        return {"Cargas de Planificación que no llegan a Quintara",
-                "ASIGNOMT2, ASIGT",
-                "carga que no llega a Quintara",
-                "cargas que no llegan a Quintara",
-                "carga-sin-fila",
-                "Corrija la carga en la herramienta de planificación (una materia de la oferta del curso, o una "
-                "actividad conocida) y repita la exportación."};
-    case Incidencia::CargaSinUnidad:
-        return {"Cargas de un grupo desconocido (escritas sin grupo)",
-                "GRUPOST, ASIGT",
-                "carga de un grupo desconocido",
-                "cargas de un grupo desconocido",
-                "carga-sin-unidad",
-                "Corrija el grupo de la carga en la herramienta de planificación, o cree el grupo en Séneca, y "
-                "repita la exportación."};
-    case Incidencia::ProfesorSinCorreo:
-        return {"Profesores sin correo electrónico",
-                "PROFT",
-                "profesor sin correo electrónico",
-                "profesores sin correo electrónico",
-                "profesor-sin-correo",
-                "Añada el correo del profesor en la herramienta de planificación si lo necesita; el horario se "
-                "calcula igual."};
-    case Incidencia::ProfesorSinCarga:
-        return {"Profesores sin ninguna carga",
-                "PROFT, ASIGT",
-                "profesor sin ninguna carga",
-                "profesores sin ninguna carga",
-                "profesor-sin-carga",
-                "Dé sus cargas al profesor en la herramienta de planificación, o no haga nada si este curso no "
-                "tiene horario."};
-    case Incidencia::CursoSinGrupos:
-        return {"Cursos sin grupos",
-                "CURSOST, GRUPOST",
-                "curso sin grupos",
-                "cursos sin grupos",
-                "curso-sin-grupos",
-                "Cree en Séneca los grupos del curso si se imparte este año; si no, no hay nada que hacer."};
-    case Incidencia::CeldaSinProfesor:
-        return {"Sesiones de un profesor que no está en la lista de profesores (no escritas)",
-                "SOLUC, PROFT",
-                "sesión de un profesor desconocido",
-                "sesiones de un profesor desconocido",
-                "celda-sin-profesor",
-                "Repita la exportación y vuelva a calcular el horario en Quintara: estas sesiones no se han "
-                "escrito."};
-    case Incidencia::CeldaBorrada:
-        return {"Sesiones borradas en Quintara (no escritas)",
-                "SOLUC",
-                "sesión borrada",
-                "sesiones borradas",
-                "celda-borrada",
-                "Si no las borró a propósito, vuelva a calcular el horario en Quintara e importe de nuevo."};
-    case Incidencia::CeldaSinDia:
-        return {"Sesiones sin día (no escritas)",
-                "SOLUC",
-                "sesión sin día",
-                "sesiones sin día",
-                "celda-sin-dia",
-                "Coloque de nuevo la sesión en Quintara e importe otra vez: sin día no se ha escrito."};
-    case Incidencia::CeldaSinTramo:
-        return {"Sesiones en un tramo que no existe (escritas sin tramo)",
-                "SOLUC, DIASHORAST",
-                "sesión en un tramo que no existe",
-                "sesiones en un tramo que no existe",
-                "celda-sin-tramo",
-                "Coloque de nuevo la sesión en Quintara en un tramo de su Marco Horario e importe otra vez."};
-    case Incidencia::CeldaSinUnidad:
-        return {"Sesiones de un grupo que no está en la lista de grupos (escritas sin unidad)",
-                "SOLUC, GRUPOST",
-                "sesión de un grupo desconocido",
-                "sesiones de un grupo desconocido",
-                "celda-sin-unidad",
-                "Corrija el grupo de la sesión en Quintara, o repita la exportación si el grupo es nuevo, e "
-                "importe otra vez."};
-    case Incidencia::CeldaSinMateria:
-        return {"Clases sin materia de Séneca (escritas sin materia)",
-                "SOLUC, ASIGNOMT2",
-                "clase sin materia",
-                "clases sin materia",
-                "celda-sin-materia",
-                "Dé a la clase en Quintara una materia de la oferta del curso del grupo e importe otra vez."};
-    case Incidencia::CeldaSinAula:
-        return {"Clases sin aula", "SOLUC",          "clase sin aula",
-                "clases sin aula", "celda-sin-aula", "Asigne un aula a la clase en Quintara e importe otra vez."};
-    case Incidencia::CeldaNoAutorizada:
-        return {"Sesiones con un origen de horas no autorizado",
-                "SOLUC, AUTORIZA_C",
-                "sesión con un origen de horas no autorizado",
-                "sesiones con un origen de horas no autorizado",
-                "celda-no-autorizada",
-                "Revise en Séneca las autorizaciones de ese origen de horas para el curso, o cambie el origen de "
-                "la carga en la herramienta de planificación."};
-    case Incidencia::CeldaSinGrupo:
-        return {"Clases sin grupo", "SOLUC",
-                "clase sin grupo",  "clases sin grupo",
-                "celda-sin-grupo",  "Asigne su grupo a la clase en Quintara e importe otra vez."};
-    case Incidencia::HorasSinColocar:
-        return {"Clases con horas sin colocar",
-                "ASIGT, SOLUC",
-                "clase con horas sin colocar",
-                "clases con horas sin colocar",
-                "horas-sin-colocar",
-                "Coloque en Quintara las horas que faltan e importe otra vez."};
-    case Incidencia::ChoqueProfesor:
-        return {"Choques: un profesor en dos sitios a la vez",
-                "SOLUC",
-                "choque de profesor",
-                "choques de profesores",
-                "choque-profesor",
-                "Mueva en Quintara una de las sesiones que coinciden e importe otra vez."};
-    case Incidencia::ChoqueGrupo:
-        return {"Choques: un grupo con dos clases a la vez",
-                "SOLUC",
-                "choque de grupo",
-                "choques de grupos",
-                "choque-grupo",
-                "Mueva en Quintara una de las clases que coinciden e importe otra vez."};
-    case Incidencia::ChoqueAula:
-        return {"Choques: un aula ocupada dos veces a la vez",
-                "SOLUC",
-                "choque de aula",
-                "choques de aulas",
-                "choque-aula",
-                "Cambie en Quintara el aula o el tramo de una de las sesiones que coinciden e importe otra vez."};
-    case Incidencia::ProfesorNoEnSeneca:
-        return {"Profesores que no están en el fichero de Séneca",
-                "PROFT",
-                "profesor que no está en Séneca",
-                "profesores que no están en Séneca",
-                "profesor-no-en-seneca",
-                "Compruebe que eligió el fichero de Séneca con el que exportó; si el profesor ya no está en el "
-                "centro, quite sus sesiones en Quintara."};
-    case Incidencia::UnidadNoEnSeneca:
-        return {"Grupos que no están en el fichero de Séneca",
-                "GRUPOST",
-                "grupo que no está en Séneca",
-                "grupos que no están en Séneca",
-                "unidad-no-en-seneca",
-                "Compruebe que eligió el fichero de Séneca con el que exportó; si el grupo ya no existe, quite "
-                "sus clases en Quintara."};
-    }
-    return {"", "", "", "", "", ""};
+    for (const Redaccion& redaccion : kRedacciones)
+        if (redaccion.tipo == tipo) return redaccion;
+    return {tipo, "", "", "", "", "", ""};
 }
 
 } // namespace
@@ -301,162 +165,4 @@ std::string Informe::frase() const
     for (std::size_t i = 0; i < partes.size(); ++i)
         frase += (i == 0 ? "" : i + 1 == partes.size() ? " y " : ", ") + partes[i];
     return frase.empty() ? frase : frase + ": revise el informe.";
-}
-
-std::size_t Informe::cuenta(Incidencia tipo) const
-{
-    return static_cast<std::size_t>(
-        std::count_if(notas_.begin(), notas_.end(), [tipo](const Nota& nota) { return nota.tipo == tipo; }));
-}
-
-std::vector<std::vector<std::string>> LeerFilas(const std::filesystem::path& carpeta, const char* tabla,
-                                                const std::vector<const char*>& campos)
-{
-    std::vector<std::vector<std::string>> filas;
-    if (!Tabla::existe(carpeta, tabla)) return filas;
-    Tabla t = Tabla::abrir(carpeta, tabla, Acceso::Compartido);
-    for (t.primero(); !t.fin(); t.siguiente()) {
-        std::vector<std::string> fila;
-        fila.reserve(campos.size());
-        for (const char* campo : campos)
-            fila.push_back(t.tieneCampo(campo) ? AnsiAUtf8(t.texto(campo)) : std::string());
-        filas.push_back(std::move(fila));
-    }
-    t.cerrar();
-    return filas;
-}
-
-std::size_t NumFilasTabla(const std::filesystem::path& carpeta, const char* tabla)
-{
-    Tabla t = Tabla::abrir(carpeta, tabla, Acceso::Compartido);
-    const std::size_t filas = t.numRegistros();
-    t.cerrar();
-    return filas;
-}
-
-std::string FechaHoraActual(const char* formato)
-{
-    const std::time_t ahora = std::time(nullptr);
-    const std::tm local = HoraLocal(ahora);
-    char texto[32];
-    std::strftime(texto, sizeof texto, formato, &local);
-    return texto;
-}
-
-std::string EscaparHtml(std::string_view texto)
-{
-    std::string escapado;
-    escapado.reserve(texto.size());
-    for (char c : texto) {
-        switch (c) {
-        case '&':
-            escapado += "&amp;";
-            break;
-        case '<':
-            escapado += "&lt;";
-            break;
-        case '>':
-            escapado += "&gt;";
-            break;
-        case '"':
-            escapado += "&quot;";
-            break;
-        default:
-            escapado += c;
-        }
-    }
-    return escapado;
-}
-
-PaginaHtml::PaginaHtml(std::string_view titulo, std::string_view estilo)
-{
-    html_ = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-            EscaparHtml(titulo) + "</title>\n<style>" + kEstilo + std::string(estilo) +
-            "</style>\n</head>\n<body>\n<h1>" + EscaparHtml(titulo) + "</h1>\n";
-}
-
-void PaginaHtml::encabezado(std::string_view texto, std::string_view id)
-{
-    html_ += id.empty() ? "<h2>" : "<h2 id=\"" + EscaparHtml(id) + "\">";
-    html_ += EscaparHtml(texto) + "</h2>\n";
-}
-
-void PaginaHtml::parrafo(std::string_view texto)
-{
-    html_ += "<p>" + EscaparHtml(texto) + "</p>\n";
-}
-
-void PaginaHtml::marcado(std::string_view html)
-{
-    html_ += html;
-    html_ += "\n";
-}
-
-void PaginaHtml::tabla(const std::vector<std::string>& columnas,
-                       const std::vector<std::vector<std::string>>& filas)
-{
-    html_ += "<table>\n<tr>";
-    for (const std::string& columna : columnas)
-        html_ += "<th>" + EscaparHtml(columna) + "</th>";
-    html_ += "</tr>\n";
-    for (const auto& fila : filas) {
-        html_ += "<tr>";
-        for (const std::string& celda : fila) {
-            const bool numero = !celda.empty() && std::all_of(celda.begin(), celda.end(),
-                                                              [](char c) { return c >= '0' && c <= '9'; });
-            html_ += (numero ? "<td class=\"num\">" : "<td>") + EscaparHtml(celda) + "</td>";
-        }
-        html_ += "</tr>\n";
-    }
-    html_ += "</table>\n";
-}
-
-void PaginaHtml::resumen(const Informe& informe)
-{
-    if (informe.notas().empty()) {
-        html_ += "<p class=\"resumen\"><b>Sin incidencias</b></p>\n";
-        return;
-    }
-    html_ +=
-        "<div class=\"resumen\"><p><b>Incidencias: " + std::to_string(informe.notas().size()) + "</b></p>\n<ul>\n";
-    for (const auto& [tipo, cuantas] : informe.porTipo())
-        html_ += "<li><a href=\"#" + AnclaIncidencia(tipo) + "\">" +
-                 EscaparHtml(CantidadIncidencias(tipo, cuantas)) + "</a></li>\n";
-    html_ += "</ul>\n</div>\n";
-}
-
-void PaginaHtml::incidencias(const Informe& informe, bool conEnlaces)
-{
-    encabezado("Incidencias (" + std::to_string(informe.notas().size()) + ")", "incidencias");
-    if (informe.notas().empty()) {
-        parrafo("Ninguna: todo lo leído se ha escrito.");
-        return;
-    }
-    std::map<Incidencia, std::vector<const Informe::Nota*>> porTipo;
-    for (const Informe::Nota& nota : informe.notas())
-        porTipo[nota.tipo].push_back(&nota);
-    for (const auto& [tipo, notas] : porTipo) {
-        html_ += "<div id=\"" + AnclaIncidencia(tipo) + "\">\n<h3 class=\"aviso\">" +
-                 EscaparHtml(TituloIncidencia(tipo)) + ": " + std::to_string(notas.size()) +
-                 "</h3>\n<p class=\"consejo\">" + EscaparHtml(ConsejoIncidencia(tipo)) +
-                 " <small class=\"tecnico\">(" + EscaparHtml(TablasIncidencia(tipo)) + ")</small></p>\n<ul>\n";
-        for (const Informe::Nota* nota : notas) {
-            html_ += "<li>" + EscaparHtml(nota->detalle);
-            if (conEnlaces && !nota->enlace.empty())
-                html_ += " <a class=\"ver\" href=\"" + EscaparHtml(nota->enlace) + "\">ver en el horario</a>";
-            html_ += "</li>\n";
-        }
-        html_ += "</ul>\n</div>\n";
-    }
-}
-
-std::string PaginaHtml::terminar()
-{
-    return html_ + "</body>\n</html>\n";
-}
-
-void EscribirHtml(const std::filesystem::path& ruta, std::string_view contenido)
-{
-    if (const std::error_code error = ReemplazarFichero(ruta, contenido, 0644))
-        throw Error("No se puede escribir el fichero " + ruta.string() + ": " + MotivoSistema(error, true) + ".");
 }

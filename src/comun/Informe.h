@@ -1,8 +1,6 @@
 #pragma once
 #include <cstddef>
-#include <filesystem>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,7 +63,6 @@ public:
     {
         notas_.push_back({tipo, std::move(detalle), std::move(enlace)});
     }
-    std::size_t cuenta(Incidencia tipo) const;
     const std::vector<Nota>& notas() const { return notas_; }
     // The count of each kind noted, in the order of the kinds.
     std::vector<std::pair<Incidencia, std::size_t>> porTipo() const;
@@ -78,40 +75,3 @@ public:
 private:
     std::vector<Nota> notas_;
 };
-
-// A self-contained, printable HTML page (UTF-8, styles inline, no external file), built in order.
-class PaginaHtml {
-public:
-    // estilo: rules of the page's own, after the common ones.
-    explicit PaginaHtml(std::string_view titulo, std::string_view estilo = {});
-    void encabezado(std::string_view texto, std::string_view id = {});
-    void parrafo(std::string_view texto);
-    // A paragraph given as markup; the caller escapes what it puts in.
-    void marcado(std::string_view html);
-    void tabla(const std::vector<std::string>& columnas, const std::vector<std::vector<std::string>>& filas);
-    // "Sin incidencias", or the count of each kind linking to its list.
-    void resumen(const Informe& informe);
-    // Every incident grouped under its kind, with the count of each and what to do about it, or a line
-    // saying there is none; conEnlaces: the notes link to where they can be seen.
-    void incidencias(const Informe& informe, bool conEnlaces = true);
-    std::string terminar();
-
-private:
-    std::string html_;
-};
-
-// Every row of a table in record order, the named fields as UTF-8 text ("" for a field it lacks);
-// none when the table does not exist.
-std::vector<std::vector<std::string>> LeerFilas(const std::filesystem::path& carpeta, const char* tabla,
-                                                const std::vector<const char*>& campos);
-// The rows of an existing table.
-std::size_t NumFilasTabla(const std::filesystem::path& carpeta, const char* tabla);
-// The machine's local date and time, formatted as strftime does ("dd/mm/aaaa hh:mm" by default).
-std::string FechaHoraActual(const char* formato = "%d/%m/%Y %H:%M");
-
-// Text made safe for HTML (UTF-8 in and out).
-std::string EscaparHtml(std::string_view texto);
-
-// Writes the file whole or not at all: an earlier file stays until the new one is on disk.
-// Throws Error naming the file when it cannot.
-void EscribirHtml(const std::filesystem::path& ruta, std::string_view contenido);

@@ -1,7 +1,8 @@
 #include "data/ArchivoIni.h"
 
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
+#include "base/Error.h"
+#include "base/ErrorSistema.h"
+#include "base/Ruta.h"
 #include "data/EscrituraSegura.h"
 #include "text/Texto.h"
 
@@ -47,7 +48,7 @@ std::string LeerContenido(const fs::path& fichero)
 {
     std::ifstream entrada(fichero, std::ios::binary);
     if (!entrada)
-        throw Error("No se puede leer el archivo de configuración " + fichero.string() + ": " + Motivo() + ".");
+        throw Error("No se puede leer el archivo de configuración " + RutaTexto(fichero) + ": " + Motivo() + ".");
     std::ostringstream contenido;
     contenido << entrada.rdbuf();
     return contenido.str();
@@ -82,11 +83,11 @@ void FijarClaveIni(const fs::path& fichero, std::string_view seccion, std::strin
     if (fs::exists(estado)) {
         permisos = estado.permissions();
         if (!fs::is_regular_file(estado))
-            throw Error("No se puede escribir el archivo de configuración " + fichero.string() +
+            throw Error("No se puede escribir el archivo de configuración " + RutaTexto(fichero) +
                         ": no es un archivo.");
         // A read-only settings file is the owner's choice: it is not replaced behind their back.
         if ((estado.permissions() & fs::perms::owner_write) == fs::perms::none)
-            throw Error("No se puede escribir el archivo de configuración " + fichero.string() +
+            throw Error("No se puede escribir el archivo de configuración " + RutaTexto(fichero) +
                         ": es de solo lectura.");
         lineas = Lineas(LeerContenido(fichero));
     }
@@ -126,6 +127,6 @@ void FijarClaveIni(const fs::path& fichero, std::string_view seccion, std::strin
     for (const std::string& linea : lineas)
         contenido += linea;
     if (const std::error_code fallo = ReemplazarFichero(fichero, contenido, static_cast<unsigned>(permisos)))
-        throw Error("No se puede escribir el archivo de configuración " + fichero.string() + ": " +
+        throw Error("No se puede escribir el archivo de configuración " + RutaTexto(fichero) + ": " +
                     MotivoSistema(fallo, true) + ".");
 }

@@ -1,6 +1,7 @@
 #include "data/ClaseIntercambio.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 
 #include <algorithm>
 #include <string>
@@ -26,7 +27,7 @@ bool EsGrupoDeProfesor(std::string_view seq)
 
 std::string Nombre(const DocumentoXml& doc)
 {
-    return "«" + doc.ruta().string() + "»";
+    return "«" + RutaTexto(doc.ruta()) + "»";
 }
 
 std::string SeccionesSeneca()

@@ -1,7 +1,8 @@
 #include "data/DbfFichero.h"
 
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
+#include "base/Error.h"
+#include "base/ErrorSistema.h"
+#include "base/Ruta.h"
 #include "data/EscrituraSegura.h"
 #include "text/Texto.h"
 
@@ -23,13 +24,13 @@ constexpr std::uintmax_t kMaximoTabla = 256u << 20;
 [[noreturn]] void FalloFichero(const std::string& accion, const std::string& tabla, const fs::path& ruta,
                                int numeroError, bool escribiendo)
 {
-    throw Error("No se pudo " + accion + " la tabla " + tabla + " (" + ruta.string() +
+    throw Error("No se pudo " + accion + " la tabla " + tabla + " (" + RutaTexto(ruta) +
                 "): " + MotivoSistema(numeroError, escribiendo));
 }
 
 [[noreturn]] void EnUso(const std::string& tabla, const fs::path& ruta)
 {
-    throw Error("La tabla " + tabla + " está en uso por otro programa (" + ruta.string() +
+    throw Error("La tabla " + tabla + " está en uso por otro programa (" + RutaTexto(ruta) +
                 "): cierre Quintara o el programa que tenga abierta la tabla y vuelva a intentarlo.");
 }
 
@@ -38,7 +39,7 @@ constexpr std::uintmax_t kMaximoTabla = 256u << 20;
 std::string NombreTabla(std::string_view nombre)
 {
     std::string base(nombre);
-    if (base.size() >= 4 && Mayusculas(base.substr(base.size() - 4)) == ".DBF") base.resize(base.size() - 4);
+    if (base.size() >= 4 && MayusculasAscii(base.substr(base.size() - 4)) == ".DBF") base.resize(base.size() - 4);
     if (base.empty() || base == "." || base == ".." ||
         base.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
         throw Error("El nombre de tabla '" + AnsiAUtf8(nombre) + "' no es válido");
@@ -51,12 +52,12 @@ std::vector<fs::path> FicherosLlamados(const fs::path& carpeta, const std::strin
     std::error_code error;
     fs::directory_iterator entrada(carpeta, error);
     if (error) return encontrados;
-    const std::string buscado = Mayusculas(nombreFichero);
+    const std::string buscado = MayusculasAscii(nombreFichero);
     for (; entrada != fs::directory_iterator(); entrada.increment(error)) {
         if (error) break;
         const std::string nombre = entrada->path().filename().string();
         std::error_code tipo;
-        if (Mayusculas(nombre) == buscado && entrada->is_regular_file(tipo))
+        if (MayusculasAscii(nombre) == buscado && entrada->is_regular_file(tipo))
             encontrados.push_back(entrada->path());
     }
     std::sort(encontrados.begin(), encontrados.end(), [&](const fs::path& a, const fs::path& b) {
@@ -77,10 +78,10 @@ FicheroBloqueado FicheroBloqueado::abrir(const fs::path& ruta, bool exclusivo, c
         Fichero fichero = Fichero::abrirLectura(ruta);
         if (!fichero.abierto()) {
             if (errno == ENOENT)
-                throw Error("No existe la tabla " + tabla + " en la carpeta " + ruta.parent_path().string());
+                throw Error("No existe la tabla " + tabla + " en la carpeta " + RutaTexto(ruta.parent_path()));
             FalloFichero("abrir", tabla, ruta, errno, false);
         }
-        if (!fichero.regular()) throw Error("La tabla " + tabla + " no es un fichero (" + ruta.string() + ")");
+        if (!fichero.regular()) throw Error("La tabla " + tabla + " no es un fichero (" + RutaTexto(ruta) + ")");
         if (!fichero.bloquear(exclusivo, false)) {
             if (errno == EWOULDBLOCK) EnUso(tabla, ruta);
             FalloFichero("bloquear", tabla, ruta, errno, false);
@@ -107,7 +108,7 @@ FicheroBloqueado FicheroBloqueado::crear(const fs::path& ruta, const std::string
         FalloFichero("crear", tabla, ruta, errno, true);
     if (!EnlazarFichero(temporal.fichero(), ruta)) {
         if (errno == EEXIST)
-            throw Error("La tabla " + tabla + " ya existe en la carpeta " + ruta.parent_path().string());
+            throw Error("La tabla " + tabla + " ya existe en la carpeta " + RutaTexto(ruta.parent_path()));
         FalloFichero("crear", tabla, ruta, errno, true);
     }
     BorrarFichero(temporal.ruta());
@@ -132,7 +133,7 @@ std::string FicheroBloqueado::leer(const std::string& tabla) const
     if (medida < 0) FalloFichero("leer", tabla, ruta_, errno, false);
     const auto tamano = static_cast<std::uintmax_t>(medida);
     if (tamano > kMaximoTabla)
-        throw Error("La tabla " + tabla + " (" + ruta_.string() +
+        throw Error("La tabla " + tabla + " (" + RutaTexto(ruta_) +
                     ") es demasiado grande para una tabla de trabajo (" +
                     std::to_string((tamano + (1u << 20) - 1) >> 20) + " MB; como mucho " +
                     std::to_string(kMaximoTabla >> 20) + " MB)");

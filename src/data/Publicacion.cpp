@@ -1,7 +1,8 @@
 #include "data/Publicacion.h"
 
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
+#include "base/Error.h"
+#include "base/ErrorSistema.h"
+#include "base/Ruta.h"
 #include "data/EscrituraSegura.h"
 #include "data/Fichero.h"
 
@@ -121,12 +122,12 @@ void Aplicar(const std::vector<CambioFichero>& cambios)
             std::error_code error;
             fs::remove_all(cambio.destino, error);
             if (error)
-                throw Error("No se pudo borrar " + cambio.destino.string() + ": " + MotivoSistema(error, true));
+                throw Error("No se pudo borrar " + RutaTexto(cambio.destino) + ": " + MotivoSistema(error, true));
         } else if (Existe(cambio.provisional)) {
             // Another program finishing the same journal may have moved it a moment ago.
             if (!Llamadas().renombrar(cambio.provisional, cambio.destino) &&
                 (errno != ENOENT || Existe(cambio.provisional)))
-                throw Error("No se pudo poner " + cambio.destino.string() +
+                throw Error("No se pudo poner " + RutaTexto(cambio.destino) +
                             " en su sitio: " + MotivoSistema(errno, true));
         }
         carpetas.insert(cambio.destino.parent_path());
@@ -147,12 +148,12 @@ void Publicacion::confirmar() const
                         static_cast<fs::perms>(PermisosDe(cambio.destino, PermisosDe(cambio.provisional, 0644))),
                         error);
         if (error)
-            throw Error("Falta el fichero nuevo " + cambio.provisional.string() + ": " + MotivoSistema(error) +
+            throw Error("Falta el fichero nuevo " + RutaTexto(cambio.provisional) + ": " + MotivoSistema(error) +
                         "; no se ha cambiado nada.");
     }
     const fs::path diario = carpeta_ / kDiarioPublicacion;
     if (const std::error_code error = ReemplazarFichero(diario, TextoDiario(cambios_), 0644))
-        throw Error("No se pudo escribir " + diario.string() + ": " + MotivoSistema(error, true) +
+        throw Error("No se pudo escribir " + RutaTexto(diario) + ": " + MotivoSistema(error, true) +
                     "; no se ha cambiado nada.");
     const DiarioAbierto abierto(diario);
     try {
@@ -161,7 +162,7 @@ void Publicacion::confirmar() const
         throw Error(std::string(error.what()) +
                     ". Los cambios que faltan se harán la próxima vez que se exporte o "
                     "importe en la carpeta " +
-                    carpeta_.string() + ".");
+                    RutaTexto(carpeta_) + ".");
     }
     BorrarFichero(diario);
     SincronizarCarpeta(carpeta_);
@@ -191,14 +192,14 @@ void CompletarPublicacion(const fs::path& carpetaTrabajo)
 
     const std::optional<std::vector<CambioFichero>> cambios = LeerDiario(abierto.leer());
     if (!cambios)
-        throw Error("El fichero " + diario.string() +
+        throw Error("El fichero " + RutaTexto(diario) +
                     " que dejó una ejecución interrumpida está dañado, y las tablas de la carpeta pueden estar a "
                     "medio cambiar: bórrelo y vuelva a exportar.");
     try {
         Aplicar(*cambios);
     } catch (const Error& error) {
         throw Error("Una ejecución interrumpida dejó a medio poner en su sitio los ficheros de la carpeta " +
-                    carpetaTrabajo.string() + ", y no se ha podido terminar: " + error.what() +
+                    RutaTexto(carpetaTrabajo) + ", y no se ha podido terminar: " + error.what() +
                     ". Resuelva el problema y vuelva a intentarlo; no se ha leído ni escrito nada más.");
     }
     BorrarFichero(diario);

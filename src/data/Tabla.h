@@ -95,7 +95,6 @@ public:
     void agregar();
     void editar();
     void grabar();
-    void cancelar();
 
     // Writes a value given as text: character fields are cut to their width; number fields take
     // the empty text as an empty value and convert any other text ("4", "-12", "1,00", "2.5");
@@ -111,7 +110,6 @@ public:
     // surrounding blanks, converted; the empty text or any other non-number throws Error.
     long long entero(std::string_view campo) const;
     bool logico(std::string_view campo) const;
-    bool vacio(std::string_view campo) const;
 
     // Moves to the first row (in record order, within the filter) whose fields equal the values.
     // campos: one name or several joined by ';', one value for each. Character fields compare as

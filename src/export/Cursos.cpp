@@ -1,6 +1,6 @@
 #include "export/Cursos.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"
 

@@ -1,7 +1,8 @@
 #include "export/Exportacion.h"
 
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
+#include "base/Error.h"
+#include "base/ErrorSistema.h"
+#include "base/Ruta.h"
 #include "comun/FicheroElegido.h"
 #include "data/ClaseIntercambio.h"
 #include "data/EscrituraSegura.h"
@@ -24,7 +25,7 @@ DocumentoXml CargarIntercambio(const fs::path& fichero)
 {
     DocumentoXml doc = DocumentoXml::cargar(fichero);
     if (!doc.tieneBloqueDatos())
-        throw Error("El fichero " + fichero.string() +
+        throw Error("El fichero " + RutaTexto(fichero) +
                     " no es un fichero de intercambio: le falta el bloque /SERVICIO/BLOQUE_DATOS.");
     return doc;
 }
@@ -47,16 +48,16 @@ void ComprobarTablasLeidas(const fs::path& carpeta, const fs::path& senematerias
 void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carpeta, const fs::path& senematerias)
 {
     if (GruposAnnoAcademico(docSeneca).empty())
-        throw Error("El fichero " + docSeneca.ruta().string() +
+        throw Error("El fichero " + RutaTexto(docSeneca.ruta()) +
                     " no contiene el año académico: ninguno de sus dos primeros grupos de datos tiene al menos 2 "
                     "datos.");
     if (docSeneca.registros("JORNADAS_ESCOLARES").empty())
-        throw Error("El fichero " + docSeneca.ruta().string() +
+        throw Error("El fichero " + RutaTexto(docSeneca.ruta()) +
                     " no contiene ningún Marco Horario (sección JORNADAS_ESCOLARES): no se pueden "
                     "crear los tramos horarios.");
     std::error_code ignorado;
     if (!fs::is_regular_file(senematerias, ignorado))
-        throw Error("No existe la tabla de referencia de materias " + senematerias.string() + ".");
+        throw Error("No existe la tabla de referencia de materias " + RutaTexto(senematerias) + ".");
     // None of the tables the export rebuilds or updates may be held by another program when it starts.
     for (const char* tabla : kTablasExportadas)
         Tabla::comprobarLibre(carpeta, tabla);
@@ -74,14 +75,14 @@ void CrearCarpetaTrabajo(const fs::path& carpeta)
     if (fs::exists(ruta, error)) {
         error = std::make_error_code(std::errc::not_a_directory);
     } else if (!fs::exists(superior, error)) {
-        throw Error("No se puede usar la carpeta de trabajo " + ruta.string() + ": no existe la carpeta " +
-                    superior.string() + " que la contiene. Compruebe la ruta; solo se crea la última carpeta.");
+        throw Error("No se puede usar la carpeta de trabajo " + RutaTexto(ruta) + ": no existe la carpeta " +
+                    RutaTexto(superior) + " que la contiene. Compruebe la ruta; solo se crea la última carpeta.");
     } else {
         fs::create_directory(ruta, error);
     }
     if (error)
-        throw Error("No se puede usar la carpeta de trabajo " + ruta.string() + ": " + MotivoSistema(error, true) +
-                    ".");
+        throw Error("No se puede usar la carpeta de trabajo " + RutaTexto(ruta) + ": " +
+                    MotivoSistema(error, true) + ".");
 }
 
 } // namespace
@@ -132,6 +133,6 @@ FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion
 
     sesion.resultadoTraspaso = 1;
     interaccion.mensajeFinal("Proceso finalizado",
-                             "Tablas de Quintara escritas en la carpeta de trabajo:\n" + carpeta.string());
+                             "Tablas de Quintara escritas en la carpeta de trabajo:\n" + RutaTexto(carpeta));
     return FinTraspaso::Completado;
 }

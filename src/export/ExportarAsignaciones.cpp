@@ -3,6 +3,7 @@
 #include "export/RegistroMateria.h"
 #include "export/RegistrosSeneca.h"
 #include "export/TablasTrabajo.h"
+#include "informe/FilasTabla.h"
 #include "text/Texto.h"
 
 #include <string>
@@ -30,7 +31,7 @@ std::unordered_map<std::string, std::string> CodigosCortos(Tabla& asignaturas)
 {
     std::unordered_map<std::string, std::string> codigos;
     for (asignaturas.primero(); !asignaturas.fin(); asignaturas.siguiente())
-        codigos.try_emplace(QuitaBlancos(Mayusculas(asignaturas.texto("NOMBRE"))), asignaturas.texto("COD"));
+        codigos.try_emplace(QuitaBlancos(MayusculasAscii(asignaturas.texto("NOMBRE"))), asignaturas.texto("COD"));
     return codigos;
 }
 
@@ -65,7 +66,7 @@ void ExportarAsignaciones(ContextoExportacion& ctx)
         const RegistroMateria materia = LeerRegistroMateria(registro.nodo());
         // A record that lost its subject name names no subject to teach.
         if (materia.nombre.empty()) continue;
-        const auto codigo = codigos.find(QuitaBlancos(Mayusculas(Izquierda(materia.nombre, 80))));
+        const auto codigo = codigos.find(QuitaBlancos(MayusculasAscii(Izquierda(materia.nombre, 80))));
         if (codigo == codigos.end()) continue;
         const auto deLaOferta = gruposPorOferta.find(materia.oferta);
         if (deLaOferta == gruposPorOferta.end()) {

@@ -1,4 +1,5 @@
-#include "comun/Error.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
 #include "export/RegistrosSeneca.h"
@@ -36,7 +37,7 @@ std::string ValorCampo(const RegistroSeneca& registro, std::size_t posicion, con
     if (!LeerEnteroEstricto(valor, numero) || numero < std::numeric_limits<std::int32_t>::min() ||
         numero > std::numeric_limits<std::int32_t>::max())
         throw Error("El registro nº " + std::to_string(registro.numero()) + " de la sección " + catalogo.seccion +
-                    " del fichero «" + doc.ruta().string() + "» tiene en el campo " + campo.nombre +
+                    " del fichero «" + RutaTexto(doc.ruta()) + "» tiene en el campo " + campo.nombre +
                     " de la tabla " + catalogo.tabla + " un valor que no es un número entero: «" +
                     AnsiAUtf8(valor) + "».");
     return std::to_string(numero);

@@ -1,4 +1,4 @@
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Tabla.h"
 #include "export/AbreviaturasEnUso.h"
 #include "export/Exportacion.h"

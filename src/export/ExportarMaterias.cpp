@@ -1,4 +1,5 @@
-#include "comun/Error.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
 #include "export/RegistroMateria.h"
@@ -25,12 +26,12 @@ struct ListasMaterias {
 
     bool conocida(const std::string& nombre, const std::string& codLargo) const
     {
-        return ListaNombres.count(Mayusculas(nombre)) && ListaCodigosLargos.count(codLargo) &&
+        return ListaNombres.count(MayusculasAscii(nombre)) && ListaCodigosLargos.count(codLargo) &&
                ListaCodigoLargoNombre.count(codLargo + nombre);
     }
     void anotar(const std::string& nombre, const std::string& codLargo)
     {
-        ListaNombres.insert(Mayusculas(nombre));
+        ListaNombres.insert(MayusculasAscii(nombre));
         ListaCodigosLargos.insert(codLargo);
         ListaCodigoLargoNombre.insert(codLargo + nombre);
     }
@@ -41,12 +42,12 @@ Tabla AbrirSenematerias(const std::filesystem::path& ruta)
     const std::filesystem::path carpeta = ruta.parent_path().empty() ? "." : ruta.parent_path();
     const std::string nombre = ruta.filename().string();
     if (!Tabla::existe(carpeta, nombre))
-        throw Error("No existe la tabla de referencia de materias " + ruta.string() +
+        throw Error("No existe la tabla de referencia de materias " + RutaTexto(ruta) +
                     ": sin ella no se pueden dar códigos a las materias.");
     Tabla tabla = Tabla::abrir(carpeta, nombre, Acceso::Compartido);
     for (const char* campo : {"NOMBRE", "COD", "CODLARGO"})
         if (!tabla.tieneCampo(campo))
-            throw Error("La tabla de referencia de materias " + ruta.string() + " no tiene el campo " + campo +
+            throw Error("La tabla de referencia de materias " + RutaTexto(ruta) + " no tiene el campo " + campo +
                         ".");
     // Names are searched and codes copied as text.
     tabla.comprobarTipos({{"NOMBRE", Lectura::Texto}, {"COD", Lectura::Texto}, {"CODLARGO", Lectura::Texto}});

@@ -1,4 +1,5 @@
-#include "comun/Error.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
 #include "export/RegistrosSeneca.h"
@@ -26,7 +27,7 @@ void ExportarPeriodos(ContextoExportacion& ctx)
         periodos.cerrar();
         throw Error("El fichero de Séneca no contiene el año académico: ninguno de sus dos primeros grupos de "
                     "datos tiene al menos 2 datos (" +
-                    ctx.docSeneca.ruta().string() + "). La tabla PERIODOS queda vacía.");
+                    RutaTexto(ctx.docSeneca.ruta()) + "). La tabla PERIODOS queda vacía.");
     }
 
     // Without both dates the year takes those of the school's first time frame.

@@ -1,7 +1,8 @@
-#include "comun/Error.h"
-#include "comun/NombresCentro.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
+#include "informe/NombresCentro.h"
 #include "text/Texto.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ struct Origen {
 [[noreturn]] void ErrorCarga(const Origen& origen, const char* campo, const std::string& valor, const char* motivo)
 {
     throw Error("El registro nº " + std::to_string(origen.numRegistro) + " de la sección " + origen.seccion +
-                " del fichero de PLANIFICACIÓN «" + origen.doc.ruta().string() + "» tiene en el campo " + campo +
+                " del fichero de PLANIFICACIÓN «" + RutaTexto(origen.doc.ruta()) + "» tiene en el campo " + campo +
                 " un valor que " + motivo + ": «" + AnsiAUtf8(valor) + "».");
 }
 

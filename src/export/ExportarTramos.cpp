@@ -1,4 +1,5 @@
-#include "comun/Error.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "data/Tabla.h"
 #include "export/Exportacion.h"
 #include "export/Plantihoras.h"
@@ -60,8 +61,9 @@ long long Minutos(const RegistroSeneca& registro, DatoTramo posicion, const char
     long long minutos = 0;
     if (!LeerEnteroEstricto(texto, minutos))
         throw Error("El registro nº " + std::to_string(registro.numero()) +
-                    " de la sección TRAMOS_HORARIOS del fichero «" + doc.ruta().string() + "» tiene en el campo " +
-                    campo + " un valor que no es un número entero de minutos: «" + AnsiAUtf8(texto) + "».");
+                    " de la sección TRAMOS_HORARIOS del fichero «" + RutaTexto(doc.ruta()) +
+                    "» tiene en el campo " + campo + " un valor que no es un número entero de minutos: «" +
+                    AnsiAUtf8(texto) + "».");
     return minutos;
 }
 
@@ -135,7 +137,7 @@ void ExportarTramos(ContextoExportacion& ctx)
 {
     const std::vector<NodoXml> jornadas = ctx.docSeneca.registros("JORNADAS_ESCOLARES");
     if (jornadas.empty())
-        throw Error("El fichero de SÉNECA «" + ctx.docSeneca.ruta().string() +
+        throw Error("El fichero de SÉNECA «" + RutaTexto(ctx.docSeneca.ruta()) +
                     "» no tiene ningún Marco Horario (sección JORNADAS_ESCOLARES): no se pueden escribir los "
                     "tramos horarios en DIASHORAST.");
 

@@ -1,11 +1,12 @@
 #include "export/InformeExportacion.h"
 
-#include "comun/Error.h"
-#include "comun/FicheroElegido.h"
-#include "comun/Informe.h"
-#include "comun/NombresCentro.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
+#include "informe/FilasTabla.h"
+#include "informe/NombresCentro.h"
+#include "informe/PaginaHtml.h"
 #include "text/Texto.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "export/Plantihoras.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "export/RegistrosSeneca.h"
 #include "text/Texto.h"
 

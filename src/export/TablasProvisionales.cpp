@@ -1,7 +1,8 @@
 #include "export/TablasProvisionales.h"
 
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
+#include "base/Error.h"
+#include "base/ErrorSistema.h"
+#include "base/Ruta.h"
 #include "data/DbfFichero.h"
 #include "data/Publicacion.h"
 #include "data/Tabla.h"
@@ -45,13 +46,13 @@ TablasProvisionales::TablasProvisionales(fs::path carpetaTrabajo)
     std::error_code error;
     fs::create_directory(provisional_, error);
     if (error)
-        throw Error("No se puede escribir en la carpeta de trabajo " + trabajo_.string() + ": " +
+        throw Error("No se puede escribir en la carpeta de trabajo " + RutaTexto(trabajo_) + ": " +
                     MotivoSistema(error, true) + "; no se ha tocado ninguna tabla.");
     if (!bloqueo_.emplace(provisional_).tomado()) {
         if (errno != EWOULDBLOCK)
-            throw Error("No se pudo abrir la carpeta " + provisional_.string() + ": " + MotivoSistema(errno) +
+            throw Error("No se pudo abrir la carpeta " + RutaTexto(provisional_) + ": " + MotivoSistema(errno) +
                         ".");
-        throw Error("Otra exportación está en curso en la carpeta de trabajo " + trabajo_.string() +
+        throw Error("Otra exportación está en curso en la carpeta de trabajo " + RutaTexto(trabajo_) +
                     ": espere a que termine y vuelva a intentarlo.");
     }
     VaciarCarpeta(provisional_);
@@ -72,7 +73,7 @@ TablasProvisionales::~TablasProvisionales()
 
 std::string TablasProvisionales::enCarpetaTrabajo(const std::string& mensaje) const
 {
-    const std::string provisional = (provisional_ / "").string(), trabajo = (trabajo_ / "").string();
+    const std::string provisional = RutaTexto(provisional_ / ""), trabajo = RutaTexto(trabajo_ / "");
     std::string texto = mensaje;
     for (std::size_t donde = 0; (donde = texto.find(provisional, donde)) != std::string::npos;
          donde += trabajo.size())

@@ -1,6 +1,6 @@
 #include "export/TablasTrabajo.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 
 int AnchoDe(const std::vector<Campo>& campos, std::string_view campo)
 {

@@ -1,6 +1,6 @@
 #include "import/ContextoImportacion.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "text/Texto.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,8 @@
 #include "import/Horario.h"
 
-#include "comun/NombresCentro.h"
 #include "data/Tabla.h"
+#include "informe/NombresCentro.h"
+#include "informe/PaginaHtml.h"
 #include "text/Texto.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "import/Importacion.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "comun/FicheroElegido.h"
 #include "comun/Informe.h"
 #include "data/ClaseIntercambio.h"
@@ -13,6 +14,7 @@
 #include "import/ImportarRegulares.h"
 #include "import/InformeImportacion.h"
 #include "import/OrigenTablas.h"
+#include "informe/PaginaHtml.h"
 #include "text/Texto.h"
 
 #include <set>
@@ -159,7 +161,7 @@ FinTraspaso EjecutarImportacion(SesionTraspaso& sesion, Interaccion& interaccion
     }
     sesion.resultadoTraspaso = 1;
     interaccion.mensajeFinal("Proceso finalizado", "Horario para Séneca guardado en:\n" +
-                                                       FicheroResultado(sesion.ficheroSeneca).string());
+                                                       RutaTexto(FicheroResultado(sesion.ficheroSeneca)));
     return FinTraspaso::Completado;
 }
 

@@ -1,6 +1,6 @@
 #include "import/ImportarRegulares.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "import/InformeImportacion.h"
 #include "import/RecorrerProfesores.h"
 #include "text/Texto.h"

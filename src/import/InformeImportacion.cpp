@@ -1,10 +1,12 @@
 #include "import/InformeImportacion.h"
 
-#include "comun/Error.h"
-#include "comun/FicheroElegido.h"
-#include "comun/NombresCentro.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "import/Horario.h"
 #include "import/Importacion.h"
+#include "informe/FilasTabla.h"
+#include "informe/NombresCentro.h"
+#include "informe/PaginaHtml.h"
 #include "text/Texto.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "import/OrigenTablas.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "import/Horario.h"
 #include "text/Texto.h"
 

@@ -1,6 +1,6 @@
 #include "text/Texto.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <array>
@@ -130,14 +130,14 @@ std::string SumaDigitos(std::string texto) // NOLINT(performance-unnecessary-val
     return std::to_string(suma);
 }
 
-std::string Mayusculas(std::string texto)
+std::string MayusculasAscii(std::string texto)
 {
     for (char& c : texto)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return texto;
 }
 
-std::string MayusculasAnsi(std::string texto)
+std::string MayusculasWindows1252(std::string texto)
 {
     for (char& c : texto) {
         const auto byte = static_cast<unsigned char>(c);

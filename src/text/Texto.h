@@ -24,10 +24,10 @@ std::string Iniciales(std::string texto);
 std::string SumaDigitos(std::string texto);
 
 // Only 'a'..'z' turned into 'A'..'Z'; accented letters stay as they are.
-std::string Mayusculas(std::string texto);
+std::string MayusculasAscii(std::string texto);
 // Every small letter of Windows-1252 turned into its capital: a-z, à-þ (not ÷), š, œ, ž and ÿ; ß and µ, which
 // have no capital of their own in the code page, stay.
-std::string MayusculasAnsi(std::string texto);
+std::string MayusculasWindows1252(std::string texto);
 // Whether the texts are equal once 'a'..'z' are taken as 'A'..'Z' (names of files, fields, sections).
 bool IgualesSinMayusculas(std::string_view a, std::string_view b);
 // Whole decimal number with an optional sign, nothing else; false when the text is not one.

@@ -1,5 +1,5 @@
 #include "apoyo/Apoyo.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/ClaseIntercambio.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "apoyo/Apoyo.h"
-#include "comun/Error.h"
-#include "comun/ErrorSistema.h"
+#include "base/Error.h"
+#include "base/ErrorSistema.h"
 
 #include <gtest/gtest.h>
 

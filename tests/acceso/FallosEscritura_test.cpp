@@ -1,6 +1,6 @@
 #include "apoyo/Apoyo.h"
 #include "apoyo/FalloInyectado.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/ArchivoIni.h"
 #include "data/DocumentoXml.h"
 #include "data/EscrituraSegura.h"

@@ -1,7 +1,7 @@
 #include "apoyo/Apoyo.h"
 #include "apoyo/FalloInyectado.h"
 #include "apoyo/Proceso.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Fichero.h"
 #include "data/Tabla.h"
 

@@ -1,6 +1,6 @@
 #include "apoyo/Apoyo.h"
 #include "apoyo/FalloInyectado.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Fichero.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
@@ -124,14 +124,12 @@ TEST(Tabla, LeeLoQueEscribio)
     t.siguiente();
     for (const char* campo : {"CASIG", "L", "N", "HORAS"}) {
         EXPECT_EQ(t.texto(campo), "") << campo;
-        EXPECT_TRUE(t.vacio(campo)) << campo;
     }
     EXPECT_EQ(t.entero("N"), 0);
     EXPECT_EQ(t.entero("HORAS"), 0);
     t.siguiente();
     EXPECT_EQ(t.texto("L"), "F");
     EXPECT_EQ(t.texto("N"), "0");
-    EXPECT_FALSE(t.vacio("N"));
     EXPECT_EQ(t.texto("HORAS"), "2.5");
     t.siguiente();
     EXPECT_TRUE(t.fin());
@@ -199,7 +197,7 @@ TEST(Tabla, LeeLosCamposBinariosDeFoxProYDelNivel7)
     dobles.siguiente();
     EXPECT_EQ(dobles.texto("O"), "-2.5");
     dobles.siguiente();
-    EXPECT_TRUE(dobles.vacio("O"));
+    EXPECT_EQ(dobles.texto("O"), "");
     EXPECT_TRUE(dobles.localizar("O", {"-2,5"}));
     EXPECT_EQ(dobles.texto("AUTO"), "8");
 }
@@ -357,12 +355,6 @@ TEST(Tabla, LaBusquedaPorIndiceDaLaPrimeraFilaComoElRecorrido)
     const auto filtrar = [](const char* campo, const char* valor) {
         return [=](Tabla& t) { t.filtrar(campo, valor); };
     };
-    const auto cancelarEdicion = [](Tabla& t) {
-        ASSERT_TRUE(t.localizar("ID", {"r0"}));
-        t.editar();
-        t.fijar("COD", "B");
-        t.cancelar();
-    };
     // r1 and r5 are deleted in the file.
     const Caso casos[] = {
         {{}, "COD", {"B"}, "r2", "r0r2r3r4"},
@@ -385,7 +377,6 @@ TEST(Tabla, LaBusquedaPorIndiceDaLaPrimeraFilaComoElRecorrido)
         {{cambiar("r2", "COD", "X")}, "COD", {"B"}, "r4", "r0r2r3r4"},
         {{cambiar("r2", "COD", "X"), cambiar("r2", "COD", "B")}, "COD", {"B"}, "r2", "r0r2r3r4"},
         {{cambiar("r2", "GRUPO", "1")}, "COD;GRUPO", {"B", "1"}, "r2", "r0r2r3r4"},
-        {{cancelarEdicion}, "COD", {"B"}, "r2", "r0r2r3r4"},
         {{agregar("r6", "C", "1")}, "COD", {"C"}, "r6", "r0r2r3r4r6"},
         {{agregar("r6", "A", "1")}, "COD", {"A"}, "r0", "r0r2r3r4r6"},
         {{agregar("r6", "A", "1"), cambiar("r0", "COD", "Z")}, "COD", {"A"}, "r3", "r0r2r3r4r6"},
@@ -505,7 +496,7 @@ TEST(Tabla, LosMensajesNombranValorCampoYTabla)
               "No existe la tabla NOHAY en la carpeta " + carpeta.ruta().string());
 }
 
-TEST(Tabla, AltaEdicionYCancelacionSiguenLaFilaQueSeEscribe)
+TEST(Tabla, AltaYEdicionSiguenLaFilaQueSeEscribe)
 {
     CarpetaTemporal carpeta;
     {
@@ -515,9 +506,6 @@ TEST(Tabla, AltaEdicionYCancelacionSiguenLaFilaQueSeEscribe)
         t.agregar(); // posts A
         t.fijar("ABREV", "B");
         t.grabar();
-        t.agregar();
-        t.fijar("ABREV", "X");
-        t.cancelar();
         EXPECT_EQ(t.texto("ABREV"), "B");
         ASSERT_TRUE(t.localizar("ABREV", {"A"}));
         t.editar();
@@ -665,10 +653,8 @@ void LeerEntera(const fs::path& carpeta, const std::string& nombre)
 {
     Tabla t = Tabla::abrir(carpeta, nombre, Acceso::Compartido);
     for (; !t.fin(); t.siguiente())
-        for (const Campo& campo : t.campos()) {
+        for (const Campo& campo : t.campos())
             (void)t.texto(campo.nombre);
-            (void)t.vacio(campo.nombre);
-        }
 }
 
 TEST(Tabla, LasTablasRarasPeroSanasSeLeenSinRiesgo)

@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 

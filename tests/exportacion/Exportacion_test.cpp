@@ -1,6 +1,6 @@
 #include "apoyo/Apoyo.h"
-#include "comun/Error.h"
-#include "comun/FicheroElegido.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 #include "export/Cursos.h"
 #include "export/Exportacion.h"
 

@@ -1,6 +1,6 @@
 #include "apoyo/Apoyo.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "export/TablasTrabajo.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -96,7 +97,7 @@ TEST(InformeExportacion, CadaIncidenciaSeAnotaUnaVezDondeElPasoLaProduce)
         ContextoExportacion ctx = entorno.contexto();
         caso.paso(ctx);
         ASSERT_EQ(ctx.informe.notas().size(), 1u);
-        EXPECT_EQ(ctx.informe.cuenta(caso.tipo), 1u);
+        EXPECT_EQ(std::ranges::count(ctx.informe.notas(), caso.tipo, &Informe::Nota::tipo), 1);
         EXPECT_THAT(ctx.informe.notas().front().detalle, HasSubstr(caso.detalle));
     }
 }
@@ -131,7 +132,7 @@ TEST(InformeExportacion, CargasDePlanificacionSinFilaSinProfesorOSinUnidad)
         ContextoExportacion ctx = entorno.contexto();
         ExportarPlanificacion(ctx);
         ASSERT_EQ(ctx.informe.notas().size(), 1u);
-        EXPECT_EQ(ctx.informe.cuenta(caso.tipo), 1u);
+        EXPECT_EQ(std::ranges::count(ctx.informe.notas(), caso.tipo, &Informe::Nota::tipo), 1);
         EXPECT_THAT(ctx.informe.notas().front().detalle, HasSubstr(caso.detalle));
     }
 }
@@ -157,9 +158,9 @@ TEST(InformeExportacion, LasTablasTerminadasDicenQuienNoTieneCorreoNiCargaYQueCu
     ContextoExportacion ctx = entorno.contexto();
     EscribirInformeExportacion(ctx);
 
-    EXPECT_EQ(ctx.informe.cuenta(Incidencia::ProfesorSinCorreo), 1u);
-    EXPECT_EQ(ctx.informe.cuenta(Incidencia::ProfesorSinCarga), 1u);
-    EXPECT_EQ(ctx.informe.cuenta(Incidencia::CursoSinGrupos), 1u);
+    EXPECT_EQ(std::ranges::count(ctx.informe.notas(), Incidencia::ProfesorSinCorreo, &Informe::Nota::tipo), 1);
+    EXPECT_EQ(std::ranges::count(ctx.informe.notas(), Incidencia::ProfesorSinCarga, &Informe::Nota::tipo), 1);
+    EXPECT_EQ(std::ranges::count(ctx.informe.notas(), Incidencia::CursoSinGrupos, &Informe::Nota::tipo), 1);
     EXPECT_EQ(ctx.informe.notas().size(), 3u);
     EXPECT_EQ(ctx.informe.notas()[0].detalle, "LUI Luis Gil (E2)");
     EXPECT_THAT(ctx.informe.notas().back().detalle,

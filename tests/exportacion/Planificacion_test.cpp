@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -216,7 +217,7 @@ TEST(ExportarPlanificacion, UnaCargaQueNoDaFilaSeDescartaAunqueSuPatronOSuNivelS
         Entorno e;
         const Informe informe = e.exportar(Profesor("PROFESOR_1", "E1", {carga}));
         EXPECT_EQ(e.asignaciones(), (Filas{preparadaA, preparadaB})) << carga;
-        EXPECT_EQ(informe.cuenta(Incidencia::CargaSinFila), 1u) << carga;
+        EXPECT_EQ(std::ranges::count(informe.notas(), Incidencia::CargaSinFila, &Informe::Nota::tipo), 1) << carga;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "apoyo/Apoyo.h"
 #include "apoyo/CasosNombrados.h"
 #include "apoyo/FalloInyectado.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/Publicacion.h"
 #include "export/Cursos.h"
 #include "export/Exportacion.h"

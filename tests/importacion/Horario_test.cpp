@@ -1,8 +1,8 @@
 #include "apoyo/Proceso.h"
 #include "importacion/EntornoImportacion.h"
 
-#include "comun/NombresCentro.h"
 #include "import/Horario.h"
+#include "informe/NombresCentro.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "importacion/EntornoImportacion.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/DocumentoXml.h"
 #include "import/Importacion.h"
 #include "import/ImportarRegulares.h"

@@ -1,8 +1,8 @@
 #include "importacion/EntornoImportacion.h"
 
-#include "comun/Error.h"
-#include "comun/Informe.h"
+#include "base/Error.h"
 #include "import/Horario.h"
+#include "informe/PaginaHtml.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "importacion/EntornoImportacion.h"
 
-#include "comun/Informe.h"
+#include "informe/PaginaHtml.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "apoyo/CasosNombrados.h"
 #include "apoyo/FalloInyectado.h"
 #include "apoyo/Proceso.h"
-#include "comun/Error.h"
+#include "base/Error.h"
 #include "data/DocumentoXml.h"
 #include "data/Publicacion.h"
 #include "data/Tabla.h"

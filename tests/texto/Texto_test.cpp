@@ -46,25 +46,25 @@ TEST(Texto, CadaAyudaSigueSuReglaSobreLosBytes)
         {SumaDigitos, "2017", "10"},
         {SumaDigitos, "", "0"},
         {SumaDigitos, "0007", "7"},
-        {Mayusculas, Ansi("educación ñ"), Ansi("EDUCACIóN ñ")},
-        {MayusculasAnsi, "abc xyz", "ABC XYZ"},
-        {MayusculasAnsi, Ansi("educación ñ"), Ansi("EDUCACIÓN Ñ")},
-        {MayusculasAnsi, Ansi("àéþ÷"), Ansi("ÀÉÞ÷")},
-        {MayusculasAnsi, Ansi("šœžÿ"), Ansi("ŠŒŽŸ")},
-        {MayusculasAnsi, Ansi("ßµ ÀZ 1{}`@"), Ansi("ßµ ÀZ 1{}`@")},
+        {MayusculasAscii, Ansi("educación ñ"), Ansi("EDUCACIóN ñ")},
+        {MayusculasWindows1252, "abc xyz", "ABC XYZ"},
+        {MayusculasWindows1252, Ansi("educación ñ"), Ansi("EDUCACIÓN Ñ")},
+        {MayusculasWindows1252, Ansi("àéþ÷"), Ansi("ÀÉÞ÷")},
+        {MayusculasWindows1252, Ansi("šœžÿ"), Ansi("ŠŒŽŸ")},
+        {MayusculasWindows1252, Ansi("ßµ ÀZ 1{}`@"), Ansi("ßµ ÀZ 1{}`@")},
     };
     for (const auto& c : casos)
         EXPECT_EQ(c.funcion(c.entrada), c.esperado) << "entrada: " << c.entrada;
 }
 
 // 26 letters a-z, 30 of à-þ (all but ÷), š, œ, ž and ÿ: every other byte stays as it is.
-TEST(Texto, MayusculasAnsiCambiaSoloLasSesentaMinusculas)
+TEST(Texto, MayusculasWindows1252CambiaSoloLasSesentaMinusculas)
 {
     int cambiados = 0;
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        if (MayusculasAnsi(byte) != byte) ++cambiados;
-        EXPECT_EQ(MayusculasAnsi(MayusculasAnsi(byte)), MayusculasAnsi(byte)) << b;
+        if (MayusculasWindows1252(byte) != byte) ++cambiados;
+        EXPECT_EQ(MayusculasWindows1252(MayusculasWindows1252(byte)), MayusculasWindows1252(byte)) << b;
     }
     EXPECT_EQ(cambiados, 60);
 }

@@ -1,6 +1,7 @@
-#include "comun/ErrorSistema.h"
+#include "base/ErrorSistema.h"
 
-#include "comun/Error.h"
+#include "base/Error.h"
+#include "base/Ruta.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -78,8 +79,8 @@ std::string MensajeError(const std::exception& error)
 {
     if (dynamic_cast<const Error*>(&error)) return error.what();
     if (const auto* archivo = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
-        std::string rutas = archivo->path1().string();
-        if (!archivo->path2().empty()) rutas += " y " + archivo->path2().string();
+        std::string rutas = RutaTexto(archivo->path1());
+        if (!archivo->path2().empty()) rutas += " y " + RutaTexto(archivo->path2());
         if (rutas.empty()) return "Error de archivo: " + MotivoSistema(archivo->code(), true) + ".";
         return "No se pudo usar " + rutas + ": " + MotivoSistema(archivo->code(), true) + ".";
     }

@@ -1,6 +1,6 @@
-#include "comun/NombresCentro.h"
+#include "informe/NombresCentro.h"
 
-#include "comun/Informe.h"
+#include "informe/FilasTabla.h"
 #include "text/Texto.h"
 
 namespace fs = std::filesystem;
