@@ -132,7 +132,9 @@ void Escribir(HWND control, const std::wstring& texto)
 
 HWND Control(HWND ventana, int id)
 {
-    const HWND control = ::GetDlgItem(ventana, id);
+    // A window may be on screen a moment before its controls are all made.
+    HWND control = nullptr;
+    EsperarQue([&] { return (control = ::GetDlgItem(ventana, id)) != nullptr; }, std::chrono::seconds(15));
     if (!control)
         throw Fallo("la ventana «" + Utf8(Texto(ventana)) + "» no tiene el control " + std::to_string(id));
     return control;

@@ -34,7 +34,7 @@ void Escribir(HWND control, const std::wstring& texto);
 // The button of that id in the window is pressed, as a click tells its window (WM_COMMAND, BN_CLICKED).
 // Posted: the program may open a modal window in answer, which must not hold the test.
 void Pulsar(HWND ventana, int id);
-// The control of that id; an error when the window has none.
+// The control of that id; an error when the window has none after a while.
 HWND Control(HWND ventana, int id);
 
 // A program started with its arguments, ended at the end if it is still running.
