@@ -40,7 +40,8 @@ fs::path Centro(const std::string& centro)
 void Ejecutar(const std::vector<std::string>& argumentos, const fs::path& registro)
 {
     if (EjecutarProceso(argumentos, registro, registro) != 0)
-        throw std::runtime_error("falló " + argumentos.front() + " " + argumentos.at(1) + ":\n" + LeerFichero(registro));
+        throw std::runtime_error("falló " + argumentos.front() + " " + argumentos.at(1) + ":\n" +
+                                 LeerFichero(registro));
 }
 
 void ExportarConLaOrden(const std::string& centro, const fs::path& carpeta, const fs::path& registro)

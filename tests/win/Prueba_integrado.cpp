@@ -89,8 +89,10 @@ void Salir(Integrado& run)
     // Follows the caller's size, then "&Salir" closes it.
     const HWND principal = run.incrustada();
     run.llamador.redimensionar(760, 340);
-    EXPECT_TRUE(EsperarQue([&] { return Iguales(Tamano(principal), SIZE{760, 340}); }))
-        << "no siguió el tamaño del llamador: " << Tamano(principal).cx << " x " << Tamano(principal).cy;
+    EXPECT_TRUE(EsperarQue([&] {
+        return Iguales(Tamano(principal), SIZE{760, 340});
+    })) << "no siguió el tamaño del llamador: "
+        << Tamano(principal).cx << " x " << Tamano(principal).cy;
     Pulsar(principal, IdControl::kSalir);
 }
 
@@ -146,8 +148,10 @@ TEST_P(ModoIntegrado, TerminaElProcesoYDejaElCodigo)
 {
     const CasoIntegrado& caso = GetParam();
     Integrado run;
-    if (caso.importable) run.escenario.prepararImportacion("centro-ejemplo");
-    else run.escenario.copiarCentro("centro-ejemplo");
+    if (caso.importable)
+        run.escenario.prepararImportacion("centro-ejemplo");
+    else
+        run.escenario.copiarCentro("centro-ejemplo");
     // An earlier run left a success: no way of ending may let the caller read it again.
     EscribirFichero(run.escenario.ini(), "[Transformadores]\nTransformado=1\n");
     run.programa =
@@ -155,7 +159,8 @@ TEST_P(ModoIntegrado, TerminaElProcesoYDejaElCodigo)
     run.usuario = std::make_unique<Usuario>(*run.programa);
     caso.usuario(run);
     EsperarFin(*run.programa);
-    EXPECT_EQ(LeerFichero(run.escenario.ini()), std::string("[Transformadores]\nTransformado=") + caso.codigo + "\n");
+    EXPECT_EQ(LeerFichero(run.escenario.ini()),
+              std::string("[Transformadores]\nTransformado=") + caso.codigo + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CasoIntegrado{"Salir", L"listar", true, false, Salir, "0"},
                     CasoIntegrado{"TraspasoCompleto", L"importar", true, true, ImportacionCompleta, "1"},
                     CasoIntegrado{"FicheroCancelado", L"exportar", true, false, FicheroCancelado, "-1"},
-                    CasoIntegrado{"ManejadorQueNoEsVentana", L"listar", false, false, ManejadorQueNoEsVentana, "0"},
+                    CasoIntegrado{"ManejadorQueNoEsVentana", L"listar", false, false, ManejadorQueNoEsVentana,
+                                  "0"},
                     CasoIntegrado{"LlamadorCerrado", L"listar", true, false, LlamadorCerrado, "0"}),
     [](const testing::TestParamInfo<CasoIntegrado>& caso) { return std::string(caso.param.nombre); });

@@ -79,7 +79,8 @@ std::vector<NivelCurso> LeerNiveles(const fs::path& csv)
         if (!linea.empty() && linea.back() == '\r') linea.pop_back();
         const std::size_t a = linea.find(';'), b = linea.find(';', a + 1);
         if (a == std::string::npos || b == std::string::npos) continue;
-        niveles.push_back({Ancho(linea.substr(0, a)), Ancho(linea.substr(a + 1, b - a - 1)), Ancho(linea.substr(b + 1))});
+        niveles.push_back(
+            {Ancho(linea.substr(0, a)), Ancho(linea.substr(a + 1, b - a - 1)), Ancho(linea.substr(b + 1))});
     }
     return niveles;
 }
@@ -104,11 +105,15 @@ HWND Usuario::siguiente(const wchar_t* clase)
 HWND Usuario::caja(const std::wstring& texto, const std::wstring& detalle)
 {
     const HWND caja = siguiente(ClaseVentana::kCaja);
-    const bool igual = Texto(caja) == L"TransZentarPlanif" && Texto(Control(caja, IdControl::kTextoCaja)) == texto &&
-                       (detalle.empty() || Texto(Control(caja, IdControl::kDetalleCaja)) == detalle);
+    // A run with incidents puts them before the detail.
+    const bool igual = Texto(caja) == L"TransZentarPlanif" &&
+                       Texto(Control(caja, IdControl::kTextoCaja)) == texto &&
+                       (detalle.empty() || Texto(Control(caja, IdControl::kDetalleCaja)).ends_with(detalle));
     if (!igual)
         throw Fallo("se esperaba la caja «" + Utf8(texto) + "» y llegó " + Describir(caja) +
-                    (detalle.empty() ? "" : " con el detalle «" + Utf8(Texto(Control(caja, IdControl::kDetalleCaja))) + "»"));
+                    (detalle.empty()
+                         ? ""
+                         : " con el detalle «" + Utf8(Texto(Control(caja, IdControl::kDetalleCaja))) + "»"));
     return caja;
 }
 
@@ -137,7 +142,8 @@ void Usuario::abrirExportacion(const fs::path& carpeta)
 void Usuario::elegirFichero(const std::wstring& titulo, const fs::path& ruta)
 {
     const HWND dialogo = siguiente(kDialogoSistema);
-    if (Texto(dialogo) != titulo) throw Fallo("se esperaba el diálogo " + Utf8(titulo) + " y llegó " + Describir(dialogo));
+    if (Texto(dialogo) != titulo)
+        throw Fallo("se esperaba el diálogo " + Utf8(titulo) + " y llegó " + Describir(dialogo));
     Escribir(CampoNombreFichero(dialogo), ruta.wstring());
     cerrarCon(dialogo, IDOK, Utf8(titulo));
 }
@@ -145,7 +151,8 @@ void Usuario::elegirFichero(const std::wstring& titulo, const fs::path& ruta)
 void Usuario::cancelarFichero(const std::wstring& titulo)
 {
     const HWND dialogo = siguiente(kDialogoSistema);
-    if (Texto(dialogo) != titulo) throw Fallo("se esperaba el diálogo " + Utf8(titulo) + " y llegó " + Describir(dialogo));
+    if (Texto(dialogo) != titulo)
+        throw Fallo("se esperaba el diálogo " + Utf8(titulo) + " y llegó " + Describir(dialogo));
     cerrarCon(dialogo, IDCANCEL, Utf8(titulo));
 }
 
@@ -170,7 +177,8 @@ void Usuario::teclear(HWND cursos, const std::wstring& texto, bool intro) const
         throw Fallo("el editor de la celda no atendió Intro");
 }
 
-void Usuario::darNiveles(const std::vector<NivelCurso>& niveles, const std::function<void(HWND)>& antesDelUltimoIntro)
+void Usuario::darNiveles(const std::vector<NivelCurso>& niveles,
+                         const std::function<void(HWND)>& antesDelUltimoIntro)
 {
     const HWND cursos = siguiente(ClaseVentana::kCursos);
     const HWND rejilla = Control(cursos, IdControl::kRejilla);
@@ -178,7 +186,8 @@ void Usuario::darNiveles(const std::vector<NivelCurso>& niveles, const std::func
     std::vector<const NivelCurso*> filas;
     for (int fila = 0; fila < FilasDe(rejilla); ++fila) {
         const std::wstring clave = Celda(programa_, rejilla, fila, 0);
-        const auto dado = std::find_if(niveles.begin(), niveles.end(), [&](const NivelCurso& n) { return n.clave == clave; });
+        const auto dado =
+            std::find_if(niveles.begin(), niveles.end(), [&](const NivelCurso& n) { return n.clave == clave; });
         if (dado == niveles.end()) throw Fallo("el curso " + Utf8(clave) + " no está en niveles.csv");
         filas.push_back(&*dado);
     }

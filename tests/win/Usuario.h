@@ -22,7 +22,7 @@ public:
     // The next new window of the run (a box, a file dialog, the level or the frame window), which must
     // be of that class.
     HWND siguiente(const wchar_t* clase);
-    // A box with that text (and, when given, that secondary text), left unanswered.
+    // A box with that text (and, when given, a secondary text that ends with detalle), left unanswered.
     HWND caja(const std::wstring& texto, const std::wstring& detalle = {});
     // A box with that text, answered with OK.
     void aceptar(const std::wstring& texto);
