@@ -142,6 +142,12 @@ struct CasoIntegrado {
     const char* codigo; // "Transformado" once the process has ended
 };
 
+// Named in the test list by its name alone.
+void PrintTo(const CasoIntegrado& caso, std::ostream* salida)
+{
+    *salida << caso.nombre;
+}
+
 class ModoIntegrado : public Escritorio, public testing::WithParamInterface<CasoIntegrado> {};
 
 TEST_P(ModoIntegrado, TerminaElProcesoYDejaElCodigo)

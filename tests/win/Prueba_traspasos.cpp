@@ -48,6 +48,12 @@ struct CasoExportacion {
     bool dosMarcos; // the frame window comes, and the first frame is chosen
 };
 
+// Named in the test list by its school alone.
+void PrintTo(const CasoExportacion& caso, std::ostream* salida)
+{
+    *salida << caso.centro;
+}
+
 class Exportacion : public Escritorio, public testing::WithParamInterface<CasoExportacion> {};
 
 TEST_P(Exportacion, EscribeLasMismasTablasQueLaOrden)
