@@ -166,6 +166,8 @@ LRESULT CALLBACK VentanaModal::Procedimiento(HWND ventana, UINT mensaje, WPARAM 
     if (mensaje == WM_NCDESTROY) {
         SetWindowLongPtrW(ventana, GWLP_USERDATA, 0);
         propia->ventana_ = nullptr;
+        // The modal loop may be waiting for a message when the window goes from a sent one.
+        PostMessageW(nullptr, WM_NULL, 0, 0);
     }
     return resultado;
 }
