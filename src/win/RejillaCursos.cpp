@@ -1,6 +1,7 @@
 #include "win/RejillaCursos.h"
 
 #include "comun/Error.h"
+#include "comun/TextosVentanas.h"
 #include "export/Cursos.h"
 #include "win/Controles.h"
 #include "win/VentanaGdi.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr std::array<const char*, RejillaCursos::NumColumnas> kTitulos = {"CÓD.SÉNECA", "ESTUDIOS", "NIVEL",
-                                                                          "CURSO"};
+const auto& kTitulos = TextosVentanaCursos::kColumnas;
+static_assert(std::size(TextosVentanaCursos::kColumnas) == RejillaCursos::NumColumnas);
 // Display widths in characters, and the fields as CURSOST names them.
 constexpr std::array<int, RejillaCursos::NumColumnas> kAnchosVisibles = {10, 40, 5, 3};
 constexpr std::array<const char*, RejillaCursos::NumColumnas> kCampos = {"CLAVE", "ESTUD", "NIVEL", "CURSO"};
@@ -345,7 +346,7 @@ LRESULT RejillaCursos::pintarCabecera(NMCUSTOMDRAW& titulo) const
     PincelGdi borde(CreateSolidBrush(kColorBordeTitulo));
     FillRect(titulo.hdc, &titulo.rc, fondo.get());
     FrameRect(titulo.hdc, &titulo.rc, borde.get());
-    const std::size_t columna = std::min<std::size_t>(titulo.dwItemSpec, kTitulos.size() - 1);
+    const std::size_t columna = std::min<std::size_t>(titulo.dwItemSpec, std::size(kTitulos) - 1);
     const std::wstring texto = Ancho(kTitulos[columna]);
     RECT zona = titulo.rc;
     InflateRect(&zona, -2, -2);

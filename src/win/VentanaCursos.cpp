@@ -1,5 +1,6 @@
 #include "win/VentanaCursos.h"
 
+#include "comun/TextosVentanas.h"
 #include "export/Cursos.h"
 #include "win/Controles.h"
 #include "win/RejillaCursos.h"
@@ -37,26 +38,7 @@ constexpr COLORREF kBlanco = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kRojo = RGB(0xFF, 0x00, 0x00);
 constexpr COLORREF kAmarillo = RGB(0xFF, 0xFF, 0x00);
 constexpr COLORREF kNegro = RGB(0x00, 0x00, 0x00);
-constexpr int kTemaAyuda = 5;
 constexpr int kSinId = -1;
-
-constexpr const char* kExplicacion[] = {
-    "Las Abreviaturas de sus Grupos (Unidades), se formarán, en función del NIVEL y CURSO, del siguiente modo: ",
-    "Por ejemplo, NIVEL=ESO y CURSO=1 daría como resultado",
-    "Abreviatura del Grupo = ESO1A",
-    "y así secuencialmente para el resto de Grupos del mismo NIVEL y CURSO, ESO1B, ESO1C.",
-    "Ejemplos de Niveles: BCT=Bach.C.T., BHC=Bach.Hum., BT=Bach.Tecnol., LS=Leng.Signos, GAD=Gest.Admin., "
-    "EDSO=ESO Diversificación, etc...",
-    "Luego es de vital IMPORTANCIA que para cada NIVEL sus 5 Primeros caracteres sean DISTINTOS."};
-
-struct BotonNavegador {
-    const char* glifo;
-    const char* indicacion;
-};
-constexpr BotonNavegador kNavegador[] = {
-    {"|◀", "Primero"},   {"◀◀", "Página anterior"}, {"◀", "Anterior"}, {"▶", "Siguiente"},
-    {"▶▶", "Página siguiente"}, {"▶|", "Último"}, {"✎", "Editar"},    {"✔", "Grabar"},
-    {"✘", "Cancelar"},   {"↻", "Refrescar"}};
 
 RECT Caja(POINT origen, SIZE tamano)
 {
@@ -110,7 +92,7 @@ private:
 };
 
 VentanaCursos::VentanaCursos(HWND propietario, ControlCursos& cursos)
-    : VentanaModal(propietario, kTemaAyuda), cursos_(cursos)
+    : VentanaModal(propietario, TemaAyuda::Cursos), cursos_(cursos)
 {
     crear(ClaseVentana::kCursos, Ancho(TextosCursos::kTitulo), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
           Lugar::kVentana);
@@ -124,7 +106,7 @@ VentanaCursos::VentanaCursos(HWND propietario, ControlCursos& cursos)
                                             },
                                             [this](const std::function<void()>& paso) { protegido(paso); }},
                      cursos_, Lugar::kRejilla, normal_.get(), negrita_.get());
-    SetWindowContextHelpId(rejilla_->lista(), kTemaAyuda);
+    SetWindowContextHelpId(rejilla_->lista(), TemaAyuda::Cursos);
     construirIncidencias();
     construirExplicacion();
     construirBotones();
@@ -138,7 +120,7 @@ HWND VentanaCursos::etiqueta(const std::string& texto, const RECT& lugar, int id
 
 void VentanaCursos::construirTitulo()
 {
-    const std::string texto = "ASIGNACIÓN DE NIVELES Y CURSOS";
+    const std::string texto = TextosVentanaCursos::kCabecera;
     const SIZE tamano{AnchoTexto(cabecera_.get(), Ancho(texto)), AltoTexto(cabecera_.get(), Ancho(texto), 1000)};
     titulo_ = etiqueta(texto, Caja(Lugar::kTitulo, tamano), kSinId, cabecera_.get());
 }
@@ -147,11 +129,11 @@ void VentanaCursos::construirNavegador()
 {
     HWND ayudas = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, ventana(),
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
-    for (int i = 0; i < static_cast<int>(std::size(kNavegador)); ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(TextosVentanaCursos::kNavegador)); ++i) {
         const POINT lugar{Lugar::kNavegador.x + i * Lugar::kBotonNavegador.cx, Lugar::kNavegador.y};
-        HWND boton = crearControl(WC_BUTTONW, Ancho(kNavegador[i].glifo), BS_PUSHBUTTON,
+        HWND boton = crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kNavegador[i].glifo), BS_PUSHBUTTON,
                                   Caja(lugar, Lugar::kBotonNavegador), IdControl::kNavPrimero + i, simbolos_.get());
-        std::wstring indicacion = Ancho(kNavegador[i].indicacion);
+        std::wstring indicacion = Ancho(TextosVentanaCursos::kNavegador[i].indicacion);
         TTTOOLINFOW herramienta{};
         herramienta.cbSize = sizeof(herramienta);
         herramienta.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -164,11 +146,9 @@ void VentanaCursos::construirNavegador()
 
 void VentanaCursos::construirIncidencias()
 {
-    etiqueta("INCIDENCIAS EN EL TRASPASO", Lugar::kTituloIncidencia, IdControl::kTituloIncidencia,
+    etiqueta(TextosVentanaCursos::kTituloIncidencia, Lugar::kTituloIncidencia, IdControl::kTituloIncidencia,
              subrayada_.get(), SS_CENTER);
-    etiqueta("Se ha detectado que falta por indicar algún NIVEL  o CURSO. Complete el/los datos que falten, para "
-             "poder concluir el proceso, antes de Salir.",
-             Lugar::kTextoIncidencia, IdControl::kTextoIncidencia, negrita_.get());
+    etiqueta(TextosVentanaCursos::kTextoIncidencia, Lugar::kTextoIncidencia, IdControl::kTextoIncidencia, negrita_.get());
 }
 
 void VentanaCursos::construirExplicacion()
@@ -179,17 +159,17 @@ void VentanaCursos::construirExplicacion()
         etiqueta(texto, Caja({Lugar::kExplicacion.x, y}, {Lugar::kAnchoExplicacion, alto}), kSinId, fuente);
         y += alto + 3;
     };
-    linea("¡ IMPORTANTE !", negrita_.get());
-    for (const char* texto : kExplicacion)
+    linea(TextosVentanaCursos::kImportante, negrita_.get());
+    for (const char* texto : TextosVentanaCursos::kExplicacion)
         linea(texto, normal_.get());
 }
 
 void VentanaCursos::construirBotones()
 {
-    crearControl(WC_BUTTONW, L"&OK", BS_OWNERDRAW | WS_TABSTOP, Lugar::kOk, IdControl::kOk, negrita_.get());
-    crearControl(WC_BUTTONW, L"Forzar Salida Sin Terminar Proceso ", BS_OWNERDRAW | WS_TABSTOP,
+    crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kOk), BS_OWNERDRAW | WS_TABSTOP, Lugar::kOk, IdControl::kOk, negrita_.get());
+    crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kSalidaForzada), BS_OWNERDRAW | WS_TABSTOP,
                  Lugar::kSalidaForzada, IdControl::kSalidaForzada, negrita_.get());
-    etiqueta("¡ Atención ! Si fuerza la Salida, los Datos recogidos serán INCOHERENTES.", Lugar::kAvisoSalida,
+    etiqueta(TextosVentanaCursos::kAvisoSalida, Lugar::kAvisoSalida,
              IdControl::kAvisoSalida, negrita_.get(), SS_CENTER);
 }
 

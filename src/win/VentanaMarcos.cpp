@@ -1,5 +1,6 @@
 #include "win/VentanaMarcos.h"
 
+#include "comun/TextosVentanas.h"
 #include "export/Plantihoras.h"
 #include "win/Controles.h"
 #include "win/VentanaGdi.h"
@@ -21,15 +22,9 @@ constexpr int kMargen = 12;
 constexpr int kEspacio = 6;
 constexpr int kAltoBoton = 25;
 constexpr int kAnchoMinimoBoton = 101;
-constexpr int kTemaAyuda = 3;
 constexpr int kSinId = -1;
 constexpr COLORREF kRojo = RGB(0xFF, 0x00, 0x00);
 constexpr COLORREF kNegro = RGB(0x00, 0x00, 0x00);
-
-// How the frames are chosen by keyboard, below the hint about the mouse.
-constexpr const char* kComoSeleccionarTeclado =
-    "Con el teclado: las flechas ↑ ↓ muestran cada marco; Espacio o Intro lo eligen, y otra pulsación lo "
-    "deja; Tab pasa a Continuar y Alt+C continúa.";
 
 // "Planillas, Marcos o Jornadas Horarias": the user chooses one or two time frames, driven by the
 // window's logic (Plantillas). One instance serves one showing; it never refuses to close.
@@ -82,14 +77,14 @@ private:
 };
 
 VentanaMarcos::VentanaMarcos(HWND propietario, Plantillas& plantillas)
-    : VentanaModal(propietario, kTemaAyuda), plantillas_(plantillas)
+    : VentanaModal(propietario, TemaAyuda::Marcos), plantillas_(plantillas)
 {
     crear(ClaseVentana::kMarcos, Ancho(TextosPlantillas::kTitulo),
           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, kTamanoInicial);
     instruccion_ = etiqueta(TextosPlantillas::kInstruccion, kSinId, negrita_.get());
-    comoSeleccionar_ = etiqueta(std::string(TextosPlantillas::kComoSeleccionar) + "\r\n" + kComoSeleccionarTeclado,
+    comoSeleccionar_ = etiqueta(std::string(TextosPlantillas::kComoSeleccionar) + "\r\n" + TextosVentanaMarcos::kComoSeleccionarTeclado,
                                 kSinId, negritaCursiva_.get());
-    tituloMarcos_ = etiqueta("MARCOS", kSinId, normal_.get());
+    tituloMarcos_ = etiqueta(TextosVentanaMarcos::kMarcos, kSinId, normal_.get());
     listBox2_ = crearControl(WC_LISTBOXW, L"",
                              WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                              {}, IdControl::kListaMarcos, normal_.get());
@@ -97,11 +92,11 @@ VentanaMarcos::VentanaMarcos(HWND propietario, Plantillas& plantillas)
     labelNombre_ = etiqueta("-", IdControl::kNombreMarco, subrayada_.get());
     labelPlanFec1_ = etiqueta("-", IdControl::kFecha1, negrita_.get());
     labelPlanFec2_ = etiqueta("-", IdControl::kFecha2, negrita_.get());
-    tituloHoras_ = etiqueta("HORAS", kSinId, normal_.get());
+    tituloHoras_ = etiqueta(TextosVentanaMarcos::kHoras, kSinId, normal_.get());
     // The hours only show the frame in view: Tab goes between the frames and "Continuar".
     listBox1_ = crearControl(WC_LISTBOXW, L"", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, {},
                              IdControl::kListaHoras, normal_.get());
-    bitBtnContinuar_ = crearControl(WC_BUTTONW, L"&Continuar", BS_OWNERDRAW | WS_TABSTOP, {}, IdControl::kContinuar,
+    bitBtnContinuar_ = crearControl(WC_BUTTONW, Ancho(TextosVentanaMarcos::kContinuar), BS_OWNERDRAW | WS_TABSTOP, {}, IdControl::kContinuar,
                                     normal_.get());
     fijarPredeterminado(IdControl::kContinuar);
     fondo_.ajustar(ventana());
@@ -130,7 +125,7 @@ void VentanaMarcos::distribuir()
     y = colocar(comoSeleccionar_, kMargen, y, ancho) + kEspacio;
 
     // The button along the bottom, on the right.
-    const int anchoBoton = std::max(kAnchoMinimoBoton, AnchoTexto(normal_.get(), L"Continuar") + 16 + 4 + 20);
+    const int anchoBoton = std::max(kAnchoMinimoBoton, AnchoTexto(normal_.get(), Ancho(TextosVentanaMarcos::kContinuar)) + 16 + 4 + 20);
     const int yBoton = cliente.bottom - kMargen - kAltoBoton;
     MoveWindow(bitBtnContinuar_, cliente.right - kMargen - anchoBoton, yBoton, anchoBoton, kAltoBoton, TRUE);
 
