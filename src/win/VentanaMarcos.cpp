@@ -46,6 +46,8 @@ private:
     bool teclaMarcos(WPARAM tecla);
     HWND etiqueta(const std::string& texto, int id, HFONT fuente);
     void distribuir();
+    // The smallest outer size that still shows every part.
+    POINT tamanoMinimo() const;
     // Places a label at that height across that width; returns the height below it.
     int colocar(HWND etiqueta, int x, int y, int ancho) const;
 
@@ -148,6 +150,14 @@ void VentanaMarcos::distribuir()
         yVista = colocar(vista, kMargen, yVista, anchoColumna) + kEspacio;
 }
 
+POINT VentanaMarcos::tamanoMinimo() const
+{
+    RECT exterior{0, 0, kTamanoMinimo.cx, kTamanoMinimo.cy};
+    AdjustWindowRectEx(&exterior, static_cast<DWORD>(GetWindowLongPtrW(ventana(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(ventana(), GWL_EXSTYLE)));
+    return {exterior.right - exterior.left, exterior.bottom - exterior.top};
+}
+
 void VentanaMarcos::ejecutar()
 {
     FormActivate();
@@ -169,14 +179,9 @@ LRESULT VentanaMarcos::procesar(UINT mensaje, WPARAM w, LPARAM l)
         distribuir();
         RedrawWindow(ventana(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return 0;
-    case WM_GETMINMAXINFO: {
-        RECT exterior{0, 0, kTamanoMinimo.cx, kTamanoMinimo.cy};
-        AdjustWindowRectEx(&exterior, static_cast<DWORD>(GetWindowLongPtrW(ventana(), GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(ventana(), GWL_EXSTYLE)));
-        reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = {exterior.right - exterior.left,
-                                                             exterior.bottom - exterior.top};
+    case WM_GETMINMAXINFO:
+        reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = tamanoMinimo();
         return 0;
-    }
     case WM_CTLCOLORSTATIC: {
         const auto etiqueta = reinterpret_cast<HWND>(l);
         return reinterpret_cast<LRESULT>(
