@@ -91,8 +91,8 @@ HWND VentanaModal::crearControl(const wchar_t* clase, const std::wstring& texto,
 
 void VentanaModal::mostrarModal(HWND foco)
 {
-    const bool propietarioActivo = propietario_ && IsWindowEnabled(propietario_);
-    if (propietarioActivo) EnableWindow(propietario_, FALSE);
+    devolverPropietario_ = propietario_ && IsWindowEnabled(propietario_);
+    if (devolverPropietario_) EnableWindow(propietario_, FALSE);
     ShowWindow(ventana_, SW_SHOW);
     SetForegroundWindow(ventana_);
     if (foco) SetFocus(foco);
@@ -110,7 +110,7 @@ void VentanaModal::mostrarModal(HWND foco)
         TranslateMessage(&mensaje);
         DispatchMessageW(&mensaje);
     }
-    if (propietarioActivo) EnableWindow(propietario_, TRUE);
+    if (devolverPropietario_) EnableWindow(propietario_, TRUE);
     if (error_) std::rethrow_exception(error_);
 }
 
@@ -132,12 +132,22 @@ void VentanaModal::fallo(std::exception_ptr error)
 void VentanaModal::cerrar()
 {
     if (!ventana_ || destruyendose_) return;
-    if (propietario_) EnableWindow(propietario_, TRUE);
+    if (devolverPropietario_) EnableWindow(propietario_, TRUE);
     DestroyWindow(ventana_);
 }
 
 LRESULT VentanaModal::procesar(UINT mensaje, WPARAM w, LPARAM l)
 {
+    if (mensaje == WM_ACTIVATE) {
+        // Coming back (after a message box, another program), the focus returns to the control that had it,
+        // as in a dialog, not to the window itself.
+        HWND foco = GetFocus();
+        if (LOWORD(w) == WA_INACTIVE && foco && IsChild(ventana_, foco)) focoGuardado_ = foco;
+        if (LOWORD(w) != WA_INACTIVE && focoGuardado_ && IsChild(ventana_, focoGuardado_)) {
+            SetFocus(focoGuardado_);
+            return 0;
+        }
+    }
     return DefWindowProcW(ventana_, mensaje, w, l);
 }
 

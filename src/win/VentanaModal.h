@@ -64,6 +64,10 @@ private:
     HWND propietario_;
     int temaAyuda_;
     HWND ventana_ = nullptr;
+    // The owner was enabled before the showing, and is enabled again at its end.
+    bool devolverPropietario_ = false;
+    // The control that had the focus when the window was last deactivated.
+    HWND focoGuardado_ = nullptr;
     bool destruyendose_ = false;
     int predeterminado_ = 0;
     std::exception_ptr error_;
