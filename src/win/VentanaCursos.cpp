@@ -186,12 +186,9 @@ void VentanaCursos::ejecutar()
 LRESULT VentanaCursos::procesar(UINT mensaje, WPARAM w, LPARAM l)
 {
     switch (mensaje) {
-    case WM_ERASEBKGND: {
-        RECT cliente{};
-        GetClientRect(ventana(), &cliente);
-        fondo_.pintar(reinterpret_cast<HDC>(w), cliente);
+    case WM_ERASEBKGND:
+        fondo_.pintar(ventana(), reinterpret_cast<HDC>(w));
         return 1;
-    }
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<LRESULT>(colorEtiqueta(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w)));
     case WM_DRAWITEM: {

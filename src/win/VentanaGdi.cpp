@@ -138,11 +138,13 @@ void Fondo::ajustar(HWND ventana)
     mapa_ = std::move(mapa);
 }
 
-void Fondo::pintar(HDC dc, const RECT& zona) const
+void Fondo::pintar(HWND ventana, HDC dc) const
 {
     if (!pincel_) return;
+    RECT cliente{};
+    GetClientRect(ventana, &cliente);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    FillRect(dc, &zona, pincel_.get());
+    FillRect(dc, &cliente, pincel_.get());
 }
 
 HBRUSH Fondo::bajoEtiqueta(HWND etiqueta, HDC dc, COLORREF color) const

@@ -39,7 +39,8 @@ public:
 
     // Made again for the window's client height.
     void ajustar(HWND ventana);
-    void pintar(HDC dc, const RECT& zona) const;
+    // Fills the window's client area (WM_ERASEBKGND).
+    void pintar(HWND ventana, HDC dc) const;
     // The answer to WM_CTLCOLORSTATIC for a label drawn on the gradient, its text in `color`.
     HBRUSH bajoEtiqueta(HWND etiqueta, HDC dc, COLORREF color) const;
 

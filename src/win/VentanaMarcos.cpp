@@ -167,12 +167,9 @@ void VentanaMarcos::ejecutar()
 LRESULT VentanaMarcos::procesar(UINT mensaje, WPARAM w, LPARAM l)
 {
     switch (mensaje) {
-    case WM_ERASEBKGND: {
-        RECT cliente{};
-        GetClientRect(ventana(), &cliente);
-        fondo_.pintar(reinterpret_cast<HDC>(w), cliente);
+    case WM_ERASEBKGND:
+        fondo_.pintar(ventana(), reinterpret_cast<HDC>(w));
         return 1;
-    }
     case WM_SIZE:
         if (!bitBtnContinuar_) break;
         fondo_.ajustar(ventana());
