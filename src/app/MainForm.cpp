@@ -53,7 +53,7 @@ QPushButton* PanelDireccion(QWidget* lienzo, QRect lugar, const QString& titulo,
     auto* panel = new PanelDegradado(crema, Qt::white, claro, lienzo);
     panel->setGeometry(lugar);
     Texto(titulo, panel, lugarTitulo);
-    auto* ok = Boton(boton, "OK", panel, {96, 120, 89, 25});
+    auto* ok = Boton(boton, TextosPrincipal::kOk, panel, {96, 120, 89, 25});
     ok->setIcon(IconoVisto());
     return ok;
 }
@@ -87,7 +87,7 @@ std::filesystem::path TMForm::ficheroIni() const
 void TMForm::construir()
 {
     setObjectName("MForm");
-    setWindowTitle("Exportar e importar datos entre Quintara y Planificación (OTUR)");
+    setWindowTitle(TextosPrincipal::kTitulo);
     setProperty("temaAyuda", TemaAyuda::Principal);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -101,22 +101,21 @@ void TMForm::construir()
     lienzo_ = new QWidget(this);
     lienzo_->setGeometry(0, 0, kAncho, kAlto);
 
-    bExportar_ = PanelDireccion(lienzo_, {0, 0, 315, 169}, "Transformar datos desde Planificación hacia Quintara ",
-                                {24, 24, 265, 57}, "BExportar");
+    bExportar_ = PanelDireccion(lienzo_, {0, 0, 315, 169}, TextosPrincipal::kExportar, {24, 24, 265, 57},
+                                "BExportar");
     connect(bExportar_, &QPushButton::clicked, this, &TMForm::BExportarClick);
-    bImportar_ = PanelDireccion(lienzo_, {316, 0, 317, 169},
-                                "Transformar datos desde Quintara hacia (Séneca) Planificación", {8, 24, 305, 57},
+    bImportar_ = PanelDireccion(lienzo_, {316, 0, 317, 169}, TextosPrincipal::kImportar, {8, 24, 305, 57},
                                 "BImportar");
     connect(bImportar_, &QPushButton::clicked, this, &TMForm::BImportarClick);
 
     auto* banda =
         new PanelDegradado(QColor(0xC2, 0xCD, 0xFE), QColor(0xCF, 0xF2, 0xFE), QColor(0xCC, 0xD8, 0xE6), lienzo_);
     banda->setGeometry(0, 168, 633, 97);
-    auto* salir = Boton("BSalir", "&Salir", banda, {271, 32, 89, 25});
+    auto* salir = Boton("BSalir", TextosPrincipal::kSalir, banda, {271, 32, 89, 25});
     connect(salir, &QPushButton::clicked, this, &QWidget::close);
-    auto* ayuda = Boton("Button1", "F1 AYUDA", banda, {278, 67, 75, 19});
+    auto* ayuda = Boton("Button1", TextosPrincipal::kAyuda, banda, {278, 67, 75, 19});
     connect(ayuda, &QPushButton::clicked, this, &TMForm::Button1Click);
-    auto* version = new QLabel("TransQuintaraPlanificación para QN17 V-1.2", banda);
+    auto* version = new QLabel(TextosPrincipal::kVersion, banda);
     version->setObjectName("LabelVersion");
     QFont negrita = font();
     negrita.setBold(true);
@@ -253,16 +252,14 @@ bool TMForm::reintentarEscritura(const QString& error)
 {
     // The caller waits for this process to end: every answer, and the loss of its window, ends it.
     if (sinAnfitrion_) return false;
+    const QString ini = QFile::decodeName(QByteArray::fromStdString(ficheroIni().string()));
     QMessageBox caja(QMessageBox::Critical, kTituloAplicacion,
-                     "No se puede dejar el resultado del traspaso en " +
-                         QFile::decodeName(QByteArray::fromStdString(ficheroIni().string())) +
-                         ".\nEl modo integrado necesita poder escribir en la carpeta del programa: instale "
-                         "TransZentarPlanif en una carpeta con permiso de escritura, o dé ese permiso.",
-                     QMessageBox::Retry, isVisible() ? DuenoDeDialogo(this) : nullptr);
+                     QString::fromStdString(TextosCajas::ResultadoNoDejado(ini.toStdString())), QMessageBox::Retry,
+                     isVisible() ? DuenoDeDialogo(this) : nullptr);
     caja.setObjectName("CajaIni");
     caja.setTextFormat(Qt::PlainText);
     caja.setInformativeText(error);
-    QPushButton* salir = caja.addButton("&Terminar sin dejarlo", QMessageBox::RejectRole);
+    QPushButton* salir = caja.addButton(TextosCajas::kTerminarSinDejarlo, QMessageBox::RejectRole);
     caja.setDefaultButton(QMessageBox::Retry);
     caja.setEscapeButton(salir);
     try {
