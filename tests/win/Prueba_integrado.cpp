@@ -74,9 +74,12 @@ struct Integrado {
         HWND hija = nullptr;
         const bool dentro = EsperarQue([&] {
             hija = ::FindWindowExW(llamador.ventana(), nullptr, ClaseVentana::kPrincipal, nullptr);
-            return hija && ::IsWindowVisible(hija) && Iguales(Tamano(hija), llamador.cliente());
+            return (hija && ::IsWindowVisible(hija) && Iguales(Tamano(hija), llamador.cliente())) ||
+                   !programa->vivo();
         });
-        if (!dentro) throw std::runtime_error("la ventana no se incrustó en la del llamador");
+        if (!dentro || !programa->vivo())
+            throw std::runtime_error("la ventana no se incrustó en la del llamador" +
+                                     std::string(programa->vivo() ? "" : ": el programa terminó"));
         const auto estilo = static_cast<DWORD>(::GetWindowLongPtrW(hija, GWL_STYLE));
         if (!(estilo & WS_CHILD) || (estilo & (WS_CAPTION | WS_THICKFRAME)))
             throw std::runtime_error("la ventana incrustada no es una hija sin borde");
