@@ -72,8 +72,11 @@ TEST_P(Exportacion, EscribeLasMismasTablasQueLaOrden)
     if (caso.dosMarcos) usuario.elegirMarco(fs::path(kPrimerMarco).wstring());
     usuario.finalizado(L"Tablas de Quintara escritas en la carpeta de trabajo:\n" + escenario.trabajo().wstring(),
                        {IdControl::kVerInforme});
-    EXPECT_FALSE(::IsWindowEnabled(Control(principal, IdControl::kExportar)));
-    EXPECT_FALSE(::IsWindowEnabled(Control(principal, IdControl::kImportar)));
+    // Once the final box has gone, the run ends.
+    EXPECT_TRUE(EsperarQue([&] {
+        return !::IsWindowEnabled(Control(principal, IdControl::kExportar)) &&
+               !::IsWindowEnabled(Control(principal, IdControl::kImportar));
+    })) << "los botones de las direcciones siguen activos";
     Pulsar(principal, IdControl::kSalir);
     EsperarFin(*programa);
     EXPECT_FALSE(fs::exists(escenario.ini()));
