@@ -4,7 +4,7 @@
 #include "app/Ayuda.h"
 #include "app/Incrustacion.h"
 #include "comun/ErrorSistema.h"
-#include "data/ArchivoIni.h"
+#include "comun/ModoIntegrado.h"
 #include "export/Exportacion.h"
 #include "import/Importacion.h"
 
@@ -58,15 +58,6 @@ QPushButton* PanelDireccion(QWidget* lienzo, QRect lugar, const QString& titulo,
     return ok;
 }
 
-// The direction of parameter 1: only the letters A-Z are lowered.
-QString Minusculas(const QString& texto)
-{
-    QString resultado = texto;
-    for (QChar& c : resultado)
-        if (c >= 'A' && c <= 'Z') c = QChar(c.unicode() - 'A' + 'a');
-    return resultado;
-}
-
 } // namespace
 
 TMForm::TMForm(QStringList parametros, Carpetas carpetas, Incrustacion& incrustacion, QWidget* parent)
@@ -81,7 +72,7 @@ TMForm::~TMForm() = default;
 
 std::filesystem::path TMForm::ficheroIni() const
 {
-    return carpetas_.programa / "Quintara.ini";
+    return FicheroIni(carpetas_.programa);
 }
 
 void TMForm::construir()
@@ -129,7 +120,7 @@ void TMForm::FormCreate()
 {
     sesion_.resultadoTraspaso = 0;
     connect(&incrustacion_, &Incrustacion::anfitrionCerrado, this, &TMForm::anfitrionCerrado);
-    if (parametros_.size() != 2) return;
+    if (parametros_.size() != kParametrosIntegrado) return;
     try {
         incrustacion_.incrustar(*this, LeerIdentificadorVentana(parametros_.at(1)));
         sesion_.modoIntegrado = static_cast<int>(parametros_.size());
@@ -152,14 +143,21 @@ void TMForm::showEvent(QShowEvent* evento)
         }
     }
     // The direction runs once the window is on screen; the count of parameters alone decides it.
-    if (parametros_.size() == 2) QTimer::singleShot(0, this, &TMForm::FormShow);
+    if (parametros_.size() == kParametrosIntegrado) QTimer::singleShot(0, this, &TMForm::FormShow);
 }
 
 void TMForm::FormShow()
 {
-    const QString direccion = Minusculas(parametros_.at(0));
-    if (direccion == "importar") BImportarClick();
-    if (direccion == "exportar") BExportarClick();
+    switch (DireccionPedida(parametros_.at(0).toStdString())) {
+    case Direccion::Importar:
+        BImportarClick();
+        break;
+    case Direccion::Exportar:
+        BExportarClick();
+        break;
+    case Direccion::Ninguna:
+        break;
+    }
 }
 
 void TMForm::resizeEvent(QResizeEvent* evento)
@@ -204,22 +202,12 @@ void TMForm::ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspas
     }
     setProperty("temaAyuda", TemaAyuda::Principal);
     if (!resultado) return;
-    const bool integrado = sesion_.integrado();
-    switch (*resultado) {
-    case FinTraspaso::Completado:
+    const TrasTraspaso despues = DecidirTrasTraspaso(*resultado, sesion_.integrado());
+    if (despues.desactivarBotones) {
         bExportar_->setEnabled(false);
         bImportar_->setEnabled(false);
-        if (integrado) close();
-        break;
-    case FinTraspaso::NoExisteArchivo:
-        if (integrado) close();
-        break;
-    case FinTraspaso::SalidaForzada:
-        close();
-        break;
-    case FinTraspaso::SinPeriodos:
-        break;
     }
+    if (despues.cerrar) close();
 }
 
 void TMForm::terminar()
@@ -228,7 +216,7 @@ void TMForm::terminar()
     terminado_ = true;
     // Started with two parameters, the program is someone's integrated run: whatever happened, the
     // caller reads the code of this process, never one left by an earlier run.
-    const int estado = parametros_.size() == 2 ? dejarResultado() : 0;
+    const int estado = parametros_.size() == kParametrosIntegrado ? dejarResultado() : 0;
     emit programaTerminado(estado);
 }
 
@@ -236,8 +224,7 @@ int TMForm::dejarResultado()
 {
     for (;;) {
         try {
-            FijarClaveIni(ficheroIni(), "Transformadores", "Transformado",
-                          std::to_string(sesion_.resultadoTraspaso));
+            DejarResultado(carpetas_.programa, sesion_.resultadoTraspaso);
             return 0;
         } catch (const std::exception& e) {
             if (!reintentarEscritura(QString::fromStdString(MensajeError(e)))) {

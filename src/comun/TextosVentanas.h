@@ -21,6 +21,10 @@ inline constexpr const char* kVersion = "TransQuintaraPlanificación para QN17 V
 
 // The message boxes and file dialogs of a run.
 namespace TextosCajas {
+// The boxes' standard buttons, as the Qt program's Spanish translation names them.
+inline constexpr const char* kAceptar = "&Aceptar";
+inline constexpr const char* kCancelar = "&Cancelar";
+inline constexpr const char* kReintentar = "&Reintentar";
 // The buttons of the final message that open the run's report and timetable pictures.
 inline constexpr const char* kVerInforme = "Ver informe";
 inline constexpr const char* kVerHorarios = "Ver horarios";
