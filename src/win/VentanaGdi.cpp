@@ -43,7 +43,7 @@ void DibujarVisto(HDC dc, int x, int y)
 
 } // namespace
 
-FuenteGdi CrearFuente(const wchar_t* familia, int pixeles, EstiloFuente estilo)
+FuenteGdi FuenteConEstilo(const wchar_t* familia, int pixeles, EstiloFuente estilo)
 {
     LOGFONTW datos{};
     datos.lfHeight = -pixeles;
@@ -58,7 +58,7 @@ FuenteGdi CrearFuente(const wchar_t* familia, int pixeles, EstiloFuente estilo)
 
 FuenteGdi FuenteVentanas(EstiloFuente estilo)
 {
-    return CrearFuente(L"MS Sans Serif", 11, estilo);
+    return FuenteConEstilo(L"MS Sans Serif", 11, estilo);
 }
 
 FuenteGdi FuenteSimbolos(int pixeles)
@@ -81,7 +81,7 @@ FuenteGdi FuenteSimbolos(int pixeles)
         }
     }
     ReleaseDC(nullptr, dc);
-    return CrearFuente(elegida, pixeles);
+    return FuenteConEstilo(elegida, pixeles, {});
 }
 
 TEXTMETRICW MedidasFuente(HFONT fuente)

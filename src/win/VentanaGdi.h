@@ -1,28 +1,25 @@
 #pragma once
+#include "win/Recursos.h"
+
 #include <windows.h>
 
 #include <memory>
 #include <string>
 #include <type_traits>
 
-// Drawing resources of the windows, each released with its owner.
-struct BorrarObjetoGdi {
-    void operator()(void* objeto) const { DeleteObject(static_cast<HGDIOBJ>(objeto)); }
-};
+// Drawing resources of the run windows besides fonts and brushes, each released with its owner.
 template <class Manejador>
 using Gdi = std::unique_ptr<std::remove_pointer_t<Manejador>, BorrarObjetoGdi>;
-using FuenteGdi = Gdi<HFONT>;
-using PincelGdi = Gdi<HBRUSH>;
 
 struct EstiloFuente {
     bool negrita = false;
     bool cursiva = false;
     bool subrayada = false;
 };
-// A font by family and pixel size, as the windows' texts are given.
-FuenteGdi CrearFuente(const wchar_t* familia, int pixeles, EstiloFuente estilo = {});
+// A font by family and pixel size in that style (italic too).
+FuenteGdi FuenteConEstilo(const wchar_t* familia, int pixeles, EstiloFuente estilo);
 // The font of the windows' ordinary texts, in that style.
-FuenteGdi FuenteVentanas(EstiloFuente estilo = {});
+FuenteGdi FuenteVentanas(EstiloFuente estilo);
 // A font for the navigator's arrows and signs: the first family installed that draws them.
 FuenteGdi FuenteSimbolos(int pixeles);
 // The metrics of a font (its height, its average letter width).

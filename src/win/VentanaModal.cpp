@@ -1,6 +1,7 @@
 #include "win/VentanaModal.h"
 
 #include "comun/Error.h"
+#include "win/Bucle.h"
 
 #include <commctrl.h>
 
@@ -189,7 +190,7 @@ bool VentanaModal::teclado(const MSG& mensaje)
         return pulsarAtajo(static_cast<wchar_t>(mensaje.wParam));
     case WM_KEYDOWN:
         if (mensaje.wParam == VK_F1) {
-            pedirAyuda();
+            AbrirAyuda(temaAyuda_);
             return true;
         }
         return !quiereTecla(mensaje.hwnd, mensaje.wParam) && teclaPulsada(mensaje.wParam);
@@ -249,16 +250,4 @@ void VentanaModal::pulsar(HWND boton)
 {
     if (!IsWindowVisible(boton) || !IsWindowEnabled(boton)) return;
     SendMessageW(ventana_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(boton), BN_CLICKED), reinterpret_cast<LPARAM>(boton));
-}
-
-void VentanaModal::pedirAyuda()
-{
-    // The program opens its help pages: the owner is asked for this window's topic.
-    HELPINFO ayuda{};
-    ayuda.cbSize = sizeof(ayuda);
-    ayuda.iContextType = HELPINFO_WINDOW;
-    ayuda.hItemHandle = ventana_;
-    ayuda.dwContextId = static_cast<DWORD_PTR>(temaAyuda_);
-    GetCursorPos(&ayuda.MousePos);
-    SendMessageW(propietario_ ? propietario_ : ventana_, WM_HELP, 0, reinterpret_cast<LPARAM>(&ayuda));
 }

@@ -59,7 +59,6 @@ private:
     bool teclaPulsada(WPARAM tecla);
     bool pulsarAtajo(wchar_t letra);
     void pulsar(HWND boton);
-    void pedirAyuda();
 
     HWND propietario_;
     int temaAyuda_;

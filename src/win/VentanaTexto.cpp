@@ -1,17 +1,9 @@
 #include "win/VentanaTexto.h"
 
 #include "text/Texto.h"
+#include "win/Recursos.h"
 
 #include <vector>
-
-std::wstring Ancho(std::string_view utf8)
-{
-    if (utf8.empty()) return {};
-    const int largo = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring texto(static_cast<std::size_t>(largo), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), texto.data(), largo);
-    return texto;
-}
 
 std::wstring AnchoDeAnsi(std::string_view ansi)
 {
@@ -20,13 +12,7 @@ std::wstring AnchoDeAnsi(std::string_view ansi)
 
 std::string AnsiDeAncho(std::wstring_view texto)
 {
-    if (texto.empty()) return {};
-    const int largo = WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0,
-                                          nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(largo), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), utf8.data(), largo, nullptr,
-                        nullptr);
-    return Utf8AAnsi(utf8);
+    return Utf8AAnsi(Utf8(texto));
 }
 
 std::wstring TextoDeControl(HWND control)
