@@ -1,5 +1,7 @@
 #include "Escritorio.h"
 
+#include "apoyo/ProcesoWindows.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -11,31 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long one message to another process may take before the test gives up on it.
+// How long one message to another process may take before the test gives up on it; a program that does
+// not read its messages for a while (wine filling a file dialog on a loaded machine) is waited for.
 constexpr UINT kEsperaMensaje = 60000;
 
 std::runtime_error Fallo(const std::string& texto)
 {
     return std::runtime_error(texto);
-}
-
-// One argument as the C runtime of the program started splits its command line back.
-std::wstring Citado(const std::wstring& argumento)
-{
-    if (!argumento.empty() && argumento.find_first_of(L" \t\"") == std::wstring::npos) return argumento;
-    std::wstring citado = L"\"";
-    std::size_t barras = 0;
-    for (const wchar_t c : argumento) {
-        if (c == L'\\') {
-            ++barras;
-            continue;
-        }
-        citado.append(c == L'"' ? barras * 2 + 1 : barras, L'\\');
-        barras = 0;
-        citado += c;
-    }
-    citado.append(barras * 2, L'\\');
-    return citado + L"\"";
 }
 
 struct Busqueda {
@@ -104,12 +88,12 @@ std::string Utf8(const std::wstring& texto)
 std::wstring Texto(HWND ventana)
 {
     DWORD_PTR largo = 0;
-    if (!::SendMessageTimeoutW(ventana, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kEsperaMensaje, &largo))
+    if (!::SendMessageTimeoutW(ventana, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kEsperaMensaje, &largo))
         throw Fallo("la ventana no da su texto");
     std::wstring texto(largo + 1, L'\0');
     DWORD_PTR copiados = 0;
-    ::SendMessageTimeoutW(ventana, WM_GETTEXT, texto.size(), reinterpret_cast<LPARAM>(texto.data()),
-                          SMTO_ABORTIFHUNG, kEsperaMensaje, &copiados);
+    ::SendMessageTimeoutW(ventana, WM_GETTEXT, texto.size(), reinterpret_cast<LPARAM>(texto.data()), SMTO_NORMAL,
+                          kEsperaMensaje, &copiados);
     texto.resize(copiados);
     texto.erase(std::remove(texto.begin(), texto.end(), L'\r'), texto.end());
     return texto;
@@ -125,7 +109,7 @@ std::wstring ClaseDe(HWND ventana)
 void Escribir(HWND control, const std::wstring& texto)
 {
     DWORD_PTR hecho = 0;
-    if (!::SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(texto.c_str()), SMTO_ABORTIFHUNG,
+    if (!::SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(texto.c_str()), SMTO_NORMAL,
                                kEsperaMensaje, &hecho))
         throw Fallo("no se pudo escribir " + Utf8(texto));
 }
@@ -243,7 +227,7 @@ void EsperarCierre(HWND ventana, const std::string& nombre)
 int FilasDe(HWND lista)
 {
     DWORD_PTR filas = 0;
-    ::SendMessageTimeoutW(lista, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, kEsperaMensaje, &filas);
+    ::SendMessageTimeoutW(lista, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, kEsperaMensaje, &filas);
     return static_cast<int>(filas);
 }
 
@@ -259,7 +243,7 @@ std::wstring Celda(const Proceso& proceso, HWND lista, int fila, int columna)
     memoria.escribir(0, &elemento, sizeof elemento);
     DWORD_PTR largo = 0;
     ::SendMessageTimeoutW(lista, LVM_GETITEMTEXTW, static_cast<WPARAM>(fila),
-                          reinterpret_cast<LPARAM>(memoria.direccion()), SMTO_ABORTIFHUNG, kEsperaMensaje, &largo);
+                          reinterpret_cast<LPARAM>(memoria.direccion()), SMTO_NORMAL, kEsperaMensaje, &largo);
     std::wstring texto(std::min<std::size_t>(largo, kLargo - 1), L'\0');
     memoria.leer(sizeof(LVITEMW), texto.data(), texto.size() * sizeof(wchar_t));
     return texto;

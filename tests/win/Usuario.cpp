@@ -173,7 +173,7 @@ void Usuario::teclear(HWND cursos, const std::wstring& texto, bool intro) const
     Escribir(celda, texto);
     if (!intro) return;
     DWORD_PTR hecho = 0;
-    if (!::SendMessageTimeoutW(celda, WM_KEYDOWN, VK_RETURN, 0, SMTO_ABORTIFHUNG, 60000, &hecho))
+    if (!::SendMessageTimeoutW(celda, WM_KEYDOWN, VK_RETURN, 0, SMTO_NORMAL, 60000, &hecho))
         throw Fallo("el editor de la celda no atendió Intro");
 }
 
