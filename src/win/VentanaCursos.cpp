@@ -106,7 +106,6 @@ VentanaCursos::VentanaCursos(HWND propietario, ControlCursos& cursos)
                                             },
                                             [this](const std::function<void()>& paso) { protegido(paso); }},
                      cursos_, Lugar::kRejilla, normal_.get(), negrita_.get());
-    SetWindowContextHelpId(rejilla_->lista(), TemaAyuda::Cursos);
     construirIncidencias();
     construirExplicacion();
     construirBotones();

@@ -75,7 +75,6 @@ void VentanaModal::crear(const wchar_t* clase, const std::wstring& titulo, DWORD
     CreateWindowExW(WS_EX_DLGMODALFRAME, clase, titulo.c_str(), estilo, lugar.x, lugar.y, tamano.cx, tamano.cy,
                     propietario_, nullptr, GetModuleHandleW(nullptr), this);
     if (!ventana_) throw Error("No se puede crear una ventana de TransZentarPlanif.");
-    SetWindowContextHelpId(ventana_, static_cast<DWORD>(temaAyuda_));
 }
 
 HWND VentanaModal::crearControl(const wchar_t* clase, const std::wstring& texto, DWORD estilo, const RECT& lugar,
@@ -86,7 +85,6 @@ HWND VentanaModal::crearControl(const wchar_t* clase, const std::wstring& texto,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!hijo) throw Error("No se puede crear un control de la ventana de TransZentarPlanif.");
     SendMessageW(hijo, WM_SETFONT, reinterpret_cast<WPARAM>(fuente), FALSE);
-    SetWindowContextHelpId(hijo, static_cast<DWORD>(temaAyuda_));
     return hijo;
 }
 
