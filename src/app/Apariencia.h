@@ -1,10 +1,9 @@
 #pragma once
+#include "comun/TextosVentanas.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QWidget>
-
-// The caption of every plain message box and the program's title.
-inline constexpr const char* kTituloAplicacion = "TransZentarPlanif";
 
 // A panel filled with a three-colour gradient, top to bottom, on which the windows are drawn.
 class PanelDegradado : public QWidget {

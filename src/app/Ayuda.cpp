@@ -16,18 +16,8 @@ QPointer<VentanaAyuda> ventanaAbierta;
 
 QUrl PaginaDeTema(int tema)
 {
-    switch (tema) {
-    case TemaAyuda::Principal:
-        return QUrl("qrc:/ayuda/exportar.html");
-    case TemaAyuda::Marcos:
-        return QUrl("qrc:/ayuda/marcos.html");
-    case TemaAyuda::Importar:
-        return QUrl("qrc:/ayuda/importar.html");
-    case TemaAyuda::Cursos:
-        return QUrl("qrc:/ayuda/exportar.html#cursos");
-    default:
-        return QUrl("qrc:/ayuda/indice.html");
-    }
+    const std::string_view pagina = PaginaAyuda(tema);
+    return QUrl("qrc:/ayuda/" + QString::fromUtf8(pagina.data(), static_cast<qsizetype>(pagina.size())));
 }
 
 int TemaDeVentana(QWidget* ventana)

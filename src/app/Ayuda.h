@@ -1,20 +1,11 @@
 #pragma once
+#include "comun/TextosVentanas.h"
+
 #include <QDialog>
 #include <QObject>
 #include <QUrl>
 
 class QTextBrowser;
-
-// Help topics, as the windows' help contexts name them: 1 the main window and the export, 3 the
-// time-frame dialog; 0 is the contents page. The import and the level and course dialog have topics
-// of their own.
-namespace TemaAyuda {
-inline constexpr int Contenido = 0;
-inline constexpr int Principal = 1;
-inline constexpr int Marcos = 3;
-inline constexpr int Importar = 4;
-inline constexpr int Cursos = 5;
-} // namespace TemaAyuda
 
 // The program's own help, bundled as resources and shown in a browser window.
 class VentanaAyuda : public QDialog {

@@ -1,6 +1,7 @@
 #include "app/Incrustacion.h"
 
 #include "base/Error.h"
+#include "comun/ModoIntegrado.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,11 +14,6 @@
 
 namespace {
 
-QString Hex(quint32 id)
-{
-    return QString::number(id, 16).toUpper();
-}
-
 xcb_connection_t* ConexionX11()
 {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -28,23 +24,7 @@ xcb_connection_t* ConexionX11()
 
 quint32 LeerIdentificadorVentana(const QString& texto)
 {
-    bool valido = !texto.isEmpty();
-    quint64 valor = 0;
-    for (QChar c : texto) {
-        const int cifra = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
-                          : (c >= 'A' && c <= 'F')         ? c.unicode() - 'A' + 10
-                          : (c >= 'a' && c <= 'f')         ? c.unicode() - 'a' + 10
-                                                           : -1;
-        if (cifra < 0) valido = false;
-        if (!valido) break;
-        valor = valor * 16 + static_cast<quint64>(cifra);
-        if (valor > 0xFFFFFFFFull) valido = false;
-    }
-    if (!valido)
-        throw Error("'" + texto.toStdString() +
-                    "' no es un identificador de ventana válido: se esperan cifras hexadecimales "
-                    "(0-9, A-F), sin prefijo, de 32 bits como máximo.");
-    return static_cast<quint32>(valor);
+    return IdentificadorDeVentana(texto.toStdString());
 }
 
 IncrustacionX11::~IncrustacionX11()
@@ -56,16 +36,14 @@ void IncrustacionX11::incrustar(QWidget& ventana, quint32 id)
 {
     xcb_connection_t* conexion = ConexionX11();
     if (!conexion)
-        throw Error("No se puede incrustar la ventana en la ventana " + Hex(id).toStdString() +
+        throw Error("No se puede incrustar la ventana en la ventana " + IdentificadorHex(id) +
                     ": el programa no se ejecuta sobre un servidor X11.");
 
     // The id must name an existing window before anything is attached to it.
     xcb_generic_error_t* fallo = nullptr;
     xcb_get_geometry_reply_t* geometria = xcb_get_geometry_reply(conexion, xcb_get_geometry(conexion, id), &fallo);
     std::free(fallo);
-    if (!geometria)
-        throw Error("No existe ninguna ventana con el identificador " + Hex(id).toStdString() +
-                    " (hexadecimal): la ventana no se incrusta.");
+    if (!geometria) throw Error(VentanaInexistente(id));
     const QSize tamano(geometria->width, geometria->height);
     std::free(geometria);
 
@@ -126,6 +104,6 @@ bool IncrustacionX11::eventFilter(QObject* objeto, QEvent* evento)
 
 void IncrustacionNoDisponible::incrustar(QWidget&, quint32 id)
 {
-    throw Error("No se puede incrustar la ventana en la ventana " + Hex(id).toStdString() +
+    throw Error("No se puede incrustar la ventana en la ventana " + IdentificadorHex(id) +
                 ": el modo integrado necesita un servidor X11.");
 }

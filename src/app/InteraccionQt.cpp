@@ -54,8 +54,8 @@ void InteraccionQt::mensajeFinal(const std::string& texto, const std::string& de
     // The caller of the integrated mode sees the messages exactly as they always were.
     if (sesion_.integrado()) return caja(texto, {});
     std::vector<std::pair<QString, fs::path>> ver;
-    if (!sesion_.informe.informe.empty()) ver.emplace_back("Ver informe", sesion_.informe.informe);
-    if (!sesion_.informe.horarios.empty()) ver.emplace_back("Ver horarios", sesion_.informe.horarios);
+    if (!sesion_.informe.informe.empty()) ver.emplace_back(TextosCajas::kVerInforme, sesion_.informe.informe);
+    if (!sesion_.informe.horarios.empty()) ver.emplace_back(TextosCajas::kVerHorarios, sesion_.informe.horarios);
     // A run with incidents says so first and offers its report as the button Enter presses.
     const std::string& incidencias = sesion_.informe.incidencias;
     if (incidencias.empty()) return caja(texto, detalle, ver);
@@ -100,12 +100,12 @@ std::optional<fs::path> InteraccionQt::elegirFichero(DialogoFichero dialogo)
 {
     comprobarAbandono();
     const bool seneca = dialogo == DialogoFichero::Seneca;
-    QFileDialog selector(encima(), seneca ? "Archivo XML de SÉNECA" : "Archivo XML de PLANIFICACIÓN");
+    QFileDialog selector(encima(), seneca ? TextosCajas::kDialogoSeneca : TextosCajas::kDialogoPlanificacion);
     selector.setObjectName(seneca ? "OpenDialogXML" : "OpenDialogXML2");
     selector.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name that does not exist is accepted: the run answers it with "No existe archivo".
     selector.setFileMode(QFileDialog::AnyFile);
-    selector.setNameFilter("*.xml");
+    selector.setNameFilter(TextosCajas::kFiltroXml);
     selector.setDefaultSuffix("xml");
     QSettings ajustes(kTituloAplicacion, kTituloAplicacion);
     const QString clave = seneca ? "carpetas/seneca" : "carpetas/planificacion";
@@ -176,8 +176,7 @@ int InteraccionQt::ejecutarModal(QDialog& dialogo)
 void InteraccionQt::comprobarAbandono() const
 {
     if (abandonado_)
-        throw Error("La ventana del programa que inició TransZentarPlanif se ha cerrado: el traspaso se "
-                    "interrumpe.");
+        throw Error(TextosCajas::kAbandono);
 }
 
 QWidget* InteraccionQt::encima() const

@@ -4,7 +4,7 @@
 #include "app/Ayuda.h"
 #include "app/Incrustacion.h"
 #include "base/ErrorSistema.h"
-#include "data/ArchivoIni.h"
+#include "comun/ModoIntegrado.h"
 #include "export/Exportacion.h"
 #include "import/Importacion.h"
 
@@ -53,18 +53,9 @@ QPushButton* PanelDireccion(QWidget* lienzo, QRect lugar, const QString& titulo,
     auto* panel = new PanelDegradado(crema, Qt::white, claro, lienzo);
     panel->setGeometry(lugar);
     Texto(titulo, panel, lugarTitulo);
-    auto* ok = Boton(boton, "OK", panel, {96, 120, 89, 25});
+    auto* ok = Boton(boton, TextosPrincipal::kOk, panel, {96, 120, 89, 25});
     ok->setIcon(IconoVisto());
     return ok;
-}
-
-// The direction of parameter 1: only the letters A-Z are lowered.
-QString Minusculas(const QString& texto)
-{
-    QString resultado = texto;
-    for (QChar& c : resultado)
-        if (c >= 'A' && c <= 'Z') c = QChar(c.unicode() - 'A' + 'a');
-    return resultado;
 }
 
 } // namespace
@@ -81,13 +72,13 @@ TMForm::~TMForm() = default;
 
 std::filesystem::path TMForm::ficheroIni() const
 {
-    return carpetas_.programa / "Quintara.ini";
+    return FicheroIni(carpetas_.programa);
 }
 
 void TMForm::construir()
 {
     setObjectName("MForm");
-    setWindowTitle("Exportar e importar datos entre Quintara y Planificación (OTUR)");
+    setWindowTitle(TextosPrincipal::kTitulo);
     setProperty("temaAyuda", TemaAyuda::Principal);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -101,22 +92,21 @@ void TMForm::construir()
     lienzo_ = new QWidget(this);
     lienzo_->setGeometry(0, 0, kAncho, kAlto);
 
-    bExportar_ = PanelDireccion(lienzo_, {0, 0, 315, 169}, "Transformar datos desde Planificación hacia Quintara ",
-                                {24, 24, 265, 57}, "BExportar");
+    bExportar_ =
+        PanelDireccion(lienzo_, {0, 0, 315, 169}, TextosPrincipal::kExportar, {24, 24, 265, 57}, "BExportar");
     connect(bExportar_, &QPushButton::clicked, this, &TMForm::BExportarClick);
-    bImportar_ = PanelDireccion(lienzo_, {316, 0, 317, 169},
-                                "Transformar datos desde Quintara hacia (Séneca) Planificación", {8, 24, 305, 57},
-                                "BImportar");
+    bImportar_ =
+        PanelDireccion(lienzo_, {316, 0, 317, 169}, TextosPrincipal::kImportar, {8, 24, 305, 57}, "BImportar");
     connect(bImportar_, &QPushButton::clicked, this, &TMForm::BImportarClick);
 
     auto* banda =
         new PanelDegradado(QColor(0xC2, 0xCD, 0xFE), QColor(0xCF, 0xF2, 0xFE), QColor(0xCC, 0xD8, 0xE6), lienzo_);
     banda->setGeometry(0, 168, 633, 97);
-    auto* salir = Boton("BSalir", "&Salir", banda, {271, 32, 89, 25});
+    auto* salir = Boton("BSalir", TextosPrincipal::kSalir, banda, {271, 32, 89, 25});
     connect(salir, &QPushButton::clicked, this, &QWidget::close);
-    auto* ayuda = Boton("Button1", "F1 AYUDA", banda, {278, 67, 75, 19});
+    auto* ayuda = Boton("Button1", TextosPrincipal::kAyuda, banda, {278, 67, 75, 19});
     connect(ayuda, &QPushButton::clicked, this, &TMForm::Button1Click);
-    auto* version = new QLabel("TransQuintaraPlanificación para QN17 V-1.2", banda);
+    auto* version = new QLabel(TextosPrincipal::kVersion, banda);
     version->setObjectName("LabelVersion");
     QFont negrita = font();
     negrita.setBold(true);
@@ -130,7 +120,7 @@ void TMForm::FormCreate()
 {
     sesion_.resultadoTraspaso = 0;
     connect(&incrustacion_, &Incrustacion::anfitrionCerrado, this, &TMForm::anfitrionCerrado);
-    if (parametros_.size() != 2) return;
+    if (parametros_.size() != kParametrosIntegrado) return;
     try {
         incrustacion_.incrustar(*this, LeerIdentificadorVentana(parametros_.at(1)));
         sesion_.modoIntegrado = static_cast<int>(parametros_.size());
@@ -153,14 +143,21 @@ void TMForm::showEvent(QShowEvent* evento)
         }
     }
     // The direction runs once the window is on screen; the count of parameters alone decides it.
-    if (parametros_.size() == 2) QTimer::singleShot(0, this, &TMForm::FormShow);
+    if (parametros_.size() == kParametrosIntegrado) QTimer::singleShot(0, this, &TMForm::FormShow);
 }
 
 void TMForm::FormShow()
 {
-    const QString direccion = Minusculas(parametros_.at(0));
-    if (direccion == "importar") BImportarClick();
-    if (direccion == "exportar") BExportarClick();
+    switch (DireccionPedida(parametros_.at(0).toStdString())) {
+    case Direccion::Importar:
+        BImportarClick();
+        break;
+    case Direccion::Exportar:
+        BExportarClick();
+        break;
+    case Direccion::Ninguna:
+        break;
+    }
 }
 
 void TMForm::resizeEvent(QResizeEvent* evento)
@@ -205,22 +202,12 @@ void TMForm::ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspas
     }
     setProperty("temaAyuda", TemaAyuda::Principal);
     if (!resultado) return;
-    const bool integrado = sesion_.integrado();
-    switch (*resultado) {
-    case FinTraspaso::Completado:
+    const TrasTraspaso despues = DecidirTrasTraspaso(*resultado, sesion_.integrado());
+    if (despues.desactivarBotones) {
         bExportar_->setEnabled(false);
         bImportar_->setEnabled(false);
-        if (integrado) close();
-        break;
-    case FinTraspaso::NoExisteArchivo:
-        if (integrado) close();
-        break;
-    case FinTraspaso::SalidaForzada:
-        close();
-        break;
-    case FinTraspaso::SinPeriodos:
-        break;
     }
+    if (despues.cerrar) close();
 }
 
 void TMForm::terminar()
@@ -229,7 +216,7 @@ void TMForm::terminar()
     terminado_ = true;
     // Started with two parameters, the program is someone's integrated run: whatever happened, the
     // caller reads the code of this process, never one left by an earlier run.
-    const int estado = parametros_.size() == 2 ? dejarResultado() : 0;
+    const int estado = parametros_.size() == kParametrosIntegrado ? dejarResultado() : 0;
     emit programaTerminado(estado);
 }
 
@@ -237,8 +224,7 @@ int TMForm::dejarResultado()
 {
     for (;;) {
         try {
-            FijarClaveIni(ficheroIni(), "Transformadores", "Transformado",
-                          std::to_string(sesion_.resultadoTraspaso));
+            DejarResultado(carpetas_.programa, sesion_.resultadoTraspaso);
             return 0;
         } catch (const std::exception& e) {
             if (!reintentarEscritura(QString::fromStdString(MensajeError(e)))) {
@@ -253,16 +239,14 @@ bool TMForm::reintentarEscritura(const QString& error)
 {
     // The caller waits for this process to end: every answer, and the loss of its window, ends it.
     if (sinAnfitrion_) return false;
+    const QString ini = QFile::decodeName(QByteArray::fromStdString(ficheroIni().string()));
     QMessageBox caja(QMessageBox::Critical, kTituloAplicacion,
-                     "No se puede dejar el resultado del traspaso en " +
-                         QFile::decodeName(QByteArray::fromStdString(ficheroIni().string())) +
-                         ".\nEl modo integrado necesita poder escribir en la carpeta del programa: instale "
-                         "TransZentarPlanif en una carpeta con permiso de escritura, o dé ese permiso.",
-                     QMessageBox::Retry, isVisible() ? DuenoDeDialogo(this) : nullptr);
+                     QString::fromStdString(TextosCajas::ResultadoNoDejado(ini.toStdString())), QMessageBox::Retry,
+                     isVisible() ? DuenoDeDialogo(this) : nullptr);
     caja.setObjectName("CajaIni");
     caja.setTextFormat(Qt::PlainText);
     caja.setInformativeText(error);
-    QPushButton* salir = caja.addButton("&Terminar sin dejarlo", QMessageBox::RejectRole);
+    QPushButton* salir = caja.addButton(TextosCajas::kTerminarSinDejarlo, QMessageBox::RejectRole);
     caja.setDefaultButton(QMessageBox::Retry);
     caja.setEscapeButton(salir);
     try {

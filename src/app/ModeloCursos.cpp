@@ -1,7 +1,10 @@
 #include "app/ModeloCursos.h"
 
+#include "comun/TextosVentanas.h"
 #include "export/Cursos.h"
 #include "text/Texto.h"
+
+#include <iterator>
 
 ModeloCursos::ModeloCursos(ControlCursos& cursos, std::function<void(std::exception_ptr)> alFallar,
                            QObject* parent)
@@ -44,8 +47,8 @@ QVariant ModeloCursos::data(const QModelIndex& indice, int papel) const
 QVariant ModeloCursos::headerData(int seccion, Qt::Orientation orientacion, int papel) const
 {
     if (orientacion != Qt::Horizontal || papel != Qt::DisplayRole) return {};
-    static const char* const titulos[NumColumnas] = {"CÓD.SÉNECA", "ESTUDIOS", "NIVEL", "CURSO"};
-    return seccion >= 0 && seccion < NumColumnas ? QString(titulos[seccion]) : QVariant();
+    static_assert(std::size(TextosVentanaCursos::kColumnas) == NumColumnas);
+    return seccion >= 0 && seccion < NumColumnas ? QString(TextosVentanaCursos::kColumnas[seccion]) : QVariant();
 }
 
 Qt::ItemFlags ModeloCursos::flags(const QModelIndex& indice) const

@@ -160,7 +160,7 @@ void TControlCursos::construir()
 
 void TControlCursos::construirTitulo(QWidget* panel)
 {
-    auto* titulo = new QLabel("ASIGNACIÓN DE NIVELES Y CURSOS", panel);
+    auto* titulo = new QLabel(TextosVentanaCursos::kCabecera, panel);
     QFont fuente = Fuente("Arial", 16, true);
     fuente.setUnderline(true);
     titulo->setFont(fuente);
@@ -177,30 +177,31 @@ void TControlCursos::construirNavegador(QWidget* panel)
     auto* capa = new QHBoxLayout(navegador);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
-    auto boton = [&](const char* nombre, const QString& glifo, const QString& ayuda, auto accion) {
+    const auto& textos = TextosVentanaCursos::kNavegador;
+    auto boton = [&](const char* nombre, const TextosVentanaCursos::BotonNavegador& texto, auto accion) {
         auto* b = new QToolButton(navegador);
         b->setObjectName(nombre);
-        b->setText(glifo);
-        b->setToolTip(ayuda);
+        b->setText(texto.glifo);
+        b->setToolTip(texto.indicacion);
         b->setFixedSize(Lugar::kBotonNavegador);
         connect(b, &QToolButton::clicked, this, accion);
         capa->addWidget(b);
     };
-    boton("NavPrimero", "|◀", "Primero", [this] { navegar(-1, true); });
-    boton("NavPaginaAnterior", "◀◀", "Página anterior", [this] { navegar(-filasPorPagina(), false); });
-    boton("NavAnterior", "◀", "Anterior", [this] { navegar(-1, false); });
-    boton("NavSiguiente", "▶", "Siguiente", [this] { navegar(1, false); });
-    boton("NavPaginaSiguiente", "▶▶", "Página siguiente", [this] { navegar(filasPorPagina(), false); });
-    boton("NavUltimo", "▶|", "Último", [this] { navegar(1, true); });
-    boton("NavEditar", "✎", "Editar", [this] {
+    boton("NavPrimero", textos[0], [this] { navegar(-1, true); });
+    boton("NavPaginaAnterior", textos[1], [this] { navegar(-filasPorPagina(), false); });
+    boton("NavAnterior", textos[2], [this] { navegar(-1, false); });
+    boton("NavSiguiente", textos[3], [this] { navegar(1, false); });
+    boton("NavPaginaSiguiente", textos[4], [this] { navegar(filasPorPagina(), false); });
+    boton("NavUltimo", textos[5], [this] { navegar(1, true); });
+    boton("NavEditar", textos[6], [this] {
         QModelIndex actual = rejilla_->currentIndex();
         if (!actual.isValid()) return;
         if (!(actual.flags() & Qt::ItemIsEditable)) actual = actual.siblingAtColumn(ModeloCursos::Nivel);
         rejilla_->setCurrentIndex(actual);
         rejilla_->edit(actual);
     });
-    boton("NavGrabar", "✔", "Grabar", [this] { terminarEdicion(); });
-    boton("NavCancelar", "✘", "Cancelar", [this] {
+    boton("NavGrabar", textos[7], [this] { terminarEdicion(); });
+    boton("NavCancelar", textos[8], [this] {
         // Escape in the open editor drops what was typed there.
         QWidget* foco = QApplication::focusWidget();
         if (foco && rejilla_->isAncestorOf(foco) && foco != rejilla_) {
@@ -208,7 +209,7 @@ void TControlCursos::construirNavegador(QWidget* panel)
             QApplication::sendEvent(foco, &escape);
         }
     });
-    boton("NavRefrescar", "↻", "Refrescar", [this] {
+    boton("NavRefrescar", textos[9], [this] {
         terminarEdicion();
         const QModelIndex actual = rejilla_->currentIndex();
         modelo_->recargar();
@@ -269,7 +270,7 @@ void TControlCursos::formatearRejilla()
 
 void TControlCursos::construirIncidencias(QWidget* panel)
 {
-    tituloIncidencia_ = new QLabel("INCIDENCIAS EN EL TRASPASO", panel);
+    tituloIncidencia_ = new QLabel(TextosVentanaCursos::kTituloIncidencia, panel);
     tituloIncidencia_->setObjectName("TituloIncidencia");
     QFont subrayada = Negrita(font());
     subrayada.setUnderline(true);
@@ -278,9 +279,7 @@ void TControlCursos::construirIncidencias(QWidget* panel)
     tituloIncidencia_->setAlignment(Qt::AlignCenter);
     tituloIncidencia_->setGeometry(Lugar::kTituloIncidencia);
 
-    textoIncidencia_ = Etiqueta("Se ha detectado que falta por indicar algún NIVEL  o CURSO. Complete el/los "
-                                "datos que falten, para poder concluir el proceso, antes de Salir.",
-                                panel, kEstiloAviso);
+    textoIncidencia_ = Etiqueta(TextosVentanaCursos::kTextoIncidencia, panel, kEstiloAviso);
     textoIncidencia_->setObjectName("TextoIncidencia");
     textoIncidencia_->setGeometry(Lugar::kTextoIncidencia);
 }
@@ -292,31 +291,24 @@ void TControlCursos::construirExplicacion(QWidget* panel)
     auto* capa = new QVBoxLayout(explicacion);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(3);
-    auto* importante = Etiqueta("¡ IMPORTANTE !", explicacion);
+    auto* importante = Etiqueta(TextosVentanaCursos::kImportante, explicacion);
     importante->setFont(Negrita(font()));
     capa->addWidget(importante);
-    for (const char* linea :
-         {"Las Abreviaturas de sus Grupos (Unidades), se formarán, en función del NIVEL y CURSO, del siguiente "
-          "modo: ",
-          "Por ejemplo, NIVEL=ESO y CURSO=1 daría como resultado", "Abreviatura del Grupo = ESO1A",
-          "y así secuencialmente para el resto de Grupos del mismo NIVEL y CURSO, ESO1B, ESO1C.",
-          "Ejemplos de Niveles: BCT=Bach.C.T., BHC=Bach.Hum., BT=Bach.Tecnol., LS=Leng.Signos, "
-          "GAD=Gest.Admin., EDSO=ESO Diversificación, etc...",
-          "Luego es de vital IMPORTANCIA que para cada NIVEL sus 5 Primeros caracteres sean DISTINTOS."})
+    for (const char* linea : TextosVentanaCursos::kExplicacion)
         capa->addWidget(Etiqueta(linea, explicacion));
     capa->addStretch();
 }
 
 void TControlCursos::construirBotones(QWidget* panel)
 {
-    bitBtn1_ = new QPushButton(IconoVisto(), "&OK", panel);
+    bitBtn1_ = new QPushButton(IconoVisto(), TextosVentanaCursos::kOk, panel);
     bitBtn1_->setObjectName("BitBtn1");
     bitBtn1_->setFont(Negrita(font()));
     bitBtn1_->setGeometry(Lugar::kOk);
     bitBtn1_->setAutoDefault(false);
     connect(bitBtn1_, &QPushButton::clicked, this, &TControlCursos::bitBtn1Click);
 
-    bitBtn2_ = new QPushButton("Forzar Salida Sin Terminar Proceso ", panel);
+    bitBtn2_ = new QPushButton(TextosVentanaCursos::kSalidaForzada, panel);
     bitBtn2_->setObjectName("BitBtn2");
     bitBtn2_->setFont(Negrita(font()));
     bitBtn2_->setStyleSheet("color: red;");
@@ -324,8 +316,7 @@ void TControlCursos::construirBotones(QWidget* panel)
     bitBtn2_->setAutoDefault(false);
     connect(bitBtn2_, &QPushButton::clicked, this, &TControlCursos::bitBtn2Click);
 
-    avisoSalida_ =
-        Etiqueta("¡ Atención ! Si fuerza la Salida, los Datos recogidos serán INCOHERENTES.", panel, kEstiloAviso);
+    avisoSalida_ = Etiqueta(TextosVentanaCursos::kAvisoSalida, panel, kEstiloAviso);
     avisoSalida_->setObjectName("AvisoSalida");
     avisoSalida_->setAlignment(Qt::AlignCenter);
     avisoSalida_->setGeometry(Lugar::kAvisoSalida);

@@ -17,11 +17,6 @@
 
 namespace {
 
-// How the frames are chosen by keyboard, below the hint about the mouse.
-constexpr const char* kComoSeleccionarTeclado =
-    "Con el teclado: las flechas ↑ ↓ muestran cada marco; Espacio o Intro lo eligen, y otra pulsación lo "
-    "deja; Tab pasa a Continuar y Alt+C continúa.";
-
 // The current line of a list in focus is framed, so that the keyboard's place shows whatever the style.
 class DelegadoFoco : public QStyledItemDelegate {
 public:
@@ -140,7 +135,7 @@ TPlantillas::TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWi
     auto* instruccion = Etiqueta("LabelPlantillas", TextosPlantillas::kInstruccion, panel);
     instruccion->setFont(negrita);
     auto* comoSeleccionar = Etiqueta(
-        "LabelSelec", QString(TextosPlantillas::kComoSeleccionar) + "\n" + kComoSeleccionarTeclado, panel);
+        "LabelSelec", QString(TextosPlantillas::kComoSeleccionar) + "\n" + TextosVentanaMarcos::kComoSeleccionarTeclado, panel);
     QFont negritaCursiva = negrita;
     negritaCursiva.setItalic(true);
     comoSeleccionar->setFont(negritaCursiva);
@@ -162,20 +157,20 @@ TPlantillas::TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWi
     // The hours only show the frame in view: Tab goes between the frames and "Continuar".
     listBox1_->setFocusPolicy(Qt::NoFocus);
 
-    bitBtnContinuar_ = new QPushButton(IconoVisto(), "&Continuar", panel);
+    bitBtnContinuar_ = new QPushButton(IconoVisto(), TextosVentanaMarcos::kContinuar, panel);
     bitBtnContinuar_->setObjectName("BitBtnContinuar");
     bitBtnContinuar_->setDefault(true);
     bitBtnContinuar_->setMinimumWidth(101);
     connect(bitBtnContinuar_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(Etiqueta("LabelMarcos", "MARCOS", panel));
+    izquierda->addWidget(Etiqueta("LabelMarcos", TextosVentanaMarcos::kMarcos, panel));
     izquierda->addWidget(listBox2_, 1);
     izquierda->addWidget(labelNombre_);
     izquierda->addWidget(labelPlanFec1_);
     izquierda->addWidget(labelPlanFec2_);
     auto* derecha = new QVBoxLayout;
-    derecha->addWidget(Etiqueta("Label1", "HORAS", panel));
+    derecha->addWidget(Etiqueta("Label1", TextosVentanaMarcos::kHoras, panel));
     derecha->addWidget(listBox1_, 1);
     auto* listas = new QHBoxLayout;
     listas->addLayout(izquierda, 1);

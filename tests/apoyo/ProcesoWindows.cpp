@@ -1,3 +1,4 @@
+#include "apoyo/ProcesoWindows.h"
 #include "apoyo/Proceso.h"
 
 #include <cstdlib>
@@ -7,14 +8,6 @@ namespace fs = std::filesystem;
 
 const char* const kDispositivoNulo = "NUL";
 
-namespace {
-
-std::wstring Ancho(const std::string& utf8)
-{
-    return fs::path(std::u8string(utf8.begin(), utf8.end())).wstring();
-}
-
-// One argument as the C runtime of the program started splits its command line back.
 std::wstring Citado(const std::wstring& argumento)
 {
     if (!argumento.empty() && argumento.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argumento;
@@ -31,6 +24,13 @@ std::wstring Citado(const std::wstring& argumento)
     }
     citado.append(barras * 2, L'\\');
     return citado + L"\"";
+}
+
+namespace {
+
+std::wstring Ancho(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end())).wstring();
 }
 
 HANDLE Heredable(const fs::path& ruta, DWORD acceso, DWORD creacion)

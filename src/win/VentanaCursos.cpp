@@ -1,0 +1,339 @@
+#include "win/VentanaCursos.h"
+
+#include "comun/TextosVentanas.h"
+#include "export/Cursos.h"
+#include "win/Controles.h"
+#include "win/RejillaCursos.h"
+#include "win/VentanaGdi.h"
+#include "win/VentanaModal.h"
+#include "win/VentanaTexto.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// Where every part of the fixed-size window lies, in pixels of its client area.
+namespace Lugar {
+constexpr SIZE kVentana{686, 499};
+constexpr POINT kTitulo{86, 5};
+constexpr POINT kNavegador{105, 29};
+constexpr SIZE kBotonNavegador{27, 24};
+constexpr RECT kRejilla{3, 56, 3 + 454, 56 + 433};
+constexpr RECT kTituloIncidencia{468, 56, 468 + 210, 56 + 15};
+constexpr RECT kTextoIncidencia{473, 72, 473 + 180, 72 + 65};
+constexpr POINT kExplicacion{471, 140};
+constexpr int kAnchoExplicacion = 210;
+constexpr RECT kOk{519, 397, 519 + 101, 397 + 25};
+constexpr RECT kSalidaForzada{463, 424, 463 + 218, 424 + 24};
+constexpr RECT kAvisoSalida{479, 450, 479 + 182, 450 + 39};
+} // namespace Lugar
+
+constexpr COLORREF kVerde = RGB(0x00, 0x80, 0x00);
+constexpr COLORREF kBlanco = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kRojo = RGB(0xFF, 0x00, 0x00);
+constexpr COLORREF kAmarillo = RGB(0xFF, 0xFF, 0x00);
+constexpr COLORREF kNegro = RGB(0x00, 0x00, 0x00);
+constexpr int kSinId = -1;
+
+RECT Caja(POINT origen, SIZE tamano)
+{
+    return {origen.x, origen.y, origen.x + tamano.cx, origen.y + tamano.cy};
+}
+
+// "Asignación de Niveles y Cursos": the grid over CURSOST where the user gives every course a level and
+// a course number, driven by the window's logic (ControlCursos). One instance serves one showing.
+class VentanaCursos : public VentanaModal {
+public:
+    VentanaCursos(HWND propietario, ControlCursos& cursos);
+    ~VentanaCursos() override { destruir(); }
+
+    // FormShow and the grid's entry, then the modal showing.
+    void ejecutar();
+
+private:
+    LRESULT procesar(UINT mensaje, WPARAM w, LPARAM l) override;
+    bool quiereTecla(HWND control, WPARAM tecla) const override;
+    void terminarPorFallo() override;
+
+    // The window, one region after another.
+    void construirTitulo();
+    void construirNavegador();
+    void construirIncidencias();
+    void construirExplicacion();
+    void construirBotones();
+    HWND etiqueta(const std::string& texto, const RECT& lugar, int id, HFONT fuente, DWORD alineacion = SS_LEFT);
+
+    void orden(int id);
+    void navegador(int id);
+    void bitBtn1Click();
+    void bitBtn2Click();
+    // The end through a button: the value being typed is stored, then the logic's step runs once.
+    void terminarCon(const std::function<void()>& paso);
+    void actualizarElementos();
+    HBRUSH colorEtiqueta(HWND etiqueta, HDC dc) const;
+
+    ControlCursos& cursos_;
+    Fondo fondo_{kVerde, kBlanco, kVerde};
+    FuenteGdi normal_ = FuenteVentanas();
+    FuenteGdi negrita_ = FuenteVentanas({true});
+    FuenteGdi subrayada_ = FuenteVentanas({true, false, true});
+    FuenteGdi cabecera_ = FuenteConEstilo(L"Arial", 16, {true, false, true});
+    FuenteGdi simbolos_ = FuenteSimbolos(12);
+    PincelGdi blanco_{CreateSolidBrush(kBlanco)};
+    PincelGdi amarillo_{CreateSolidBrush(kAmarillo)};
+    HWND titulo_ = nullptr;
+    std::optional<RejillaCursos> rejilla_;
+    bool terminado_ = false;
+};
+
+VentanaCursos::VentanaCursos(HWND propietario, ControlCursos& cursos)
+    : VentanaModal(propietario, TemaAyuda::Cursos), cursos_(cursos)
+{
+    crear(ClaseVentana::kCursos, Ancho(TextosCursos::kTitulo), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+          Lugar::kVentana);
+    fondo_.ajustar(ventana());
+    construirTitulo();
+    construirNavegador();
+    rejilla_.emplace(RejillaCursos::Ventana{ventana(),
+                                            [this] {
+                                                cursos_.CursosTDBGridColEnter();
+                                                actualizarElementos();
+                                            },
+                                            [this](const std::function<void()>& paso) { protegido(paso); }},
+                     cursos_, Lugar::kRejilla, normal_.get(), negrita_.get());
+    construirIncidencias();
+    construirExplicacion();
+    construirBotones();
+    actualizarElementos();
+}
+
+HWND VentanaCursos::etiqueta(const std::string& texto, const RECT& lugar, int id, HFONT fuente, DWORD alineacion)
+{
+    return crearControl(WC_STATICW, Ancho(texto), alineacion | SS_NOPREFIX, lugar, id, fuente);
+}
+
+void VentanaCursos::construirTitulo()
+{
+    const std::string texto = TextosVentanaCursos::kCabecera;
+    const SIZE tamano{AnchoTexto(cabecera_.get(), Ancho(texto)), AltoTexto(cabecera_.get(), Ancho(texto), 1000)};
+    titulo_ = etiqueta(texto, Caja(Lugar::kTitulo, tamano), kSinId, cabecera_.get());
+}
+
+void VentanaCursos::construirNavegador()
+{
+    HWND ayudas = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, ventana(),
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    for (int i = 0; i < static_cast<int>(std::size(TextosVentanaCursos::kNavegador)); ++i) {
+        const POINT lugar{Lugar::kNavegador.x + i * Lugar::kBotonNavegador.cx, Lugar::kNavegador.y};
+        HWND boton = crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kNavegador[i].glifo), BS_PUSHBUTTON,
+                                  Caja(lugar, Lugar::kBotonNavegador), IdControl::kNavPrimero + i, simbolos_.get());
+        std::wstring indicacion = Ancho(TextosVentanaCursos::kNavegador[i].indicacion);
+        TTTOOLINFOW herramienta{};
+        herramienta.cbSize = sizeof(herramienta);
+        herramienta.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        herramienta.hwnd = ventana();
+        herramienta.uId = reinterpret_cast<UINT_PTR>(boton);
+        herramienta.lpszText = indicacion.data();
+        if (ayudas) SendMessageW(ayudas, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&herramienta));
+    }
+}
+
+void VentanaCursos::construirIncidencias()
+{
+    etiqueta(TextosVentanaCursos::kTituloIncidencia, Lugar::kTituloIncidencia, IdControl::kTituloIncidencia,
+             subrayada_.get(), SS_CENTER);
+    etiqueta(TextosVentanaCursos::kTextoIncidencia, Lugar::kTextoIncidencia, IdControl::kTextoIncidencia, negrita_.get());
+}
+
+void VentanaCursos::construirExplicacion()
+{
+    int y = Lugar::kExplicacion.y;
+    auto linea = [&](const std::string& texto, HFONT fuente) {
+        const int alto = AltoTexto(fuente, Ancho(texto), Lugar::kAnchoExplicacion);
+        etiqueta(texto, Caja({Lugar::kExplicacion.x, y}, {Lugar::kAnchoExplicacion, alto}), kSinId, fuente);
+        y += alto + 3;
+    };
+    linea(TextosVentanaCursos::kImportante, negrita_.get());
+    for (const char* texto : TextosVentanaCursos::kExplicacion)
+        linea(texto, normal_.get());
+}
+
+void VentanaCursos::construirBotones()
+{
+    crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kOk), BS_OWNERDRAW | WS_TABSTOP, Lugar::kOk, IdControl::kOk, negrita_.get());
+    crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kSalidaForzada), BS_OWNERDRAW | WS_TABSTOP,
+                 Lugar::kSalidaForzada, IdControl::kSalidaForzada, negrita_.get());
+    etiqueta(TextosVentanaCursos::kAvisoSalida, Lugar::kAvisoSalida,
+             IdControl::kAvisoSalida, negrita_.get(), SS_CENTER);
+}
+
+void VentanaCursos::ejecutar()
+{
+    cursos_.FormShow();
+    cursos_.CursosTDBGridEnter();
+    rejilla_->recargar();
+    rejilla_->ir(0, RejillaCursos::Nivel);
+    actualizarElementos();
+    mostrarModal(rejilla_->lista());
+}
+
+LRESULT VentanaCursos::procesar(UINT mensaje, WPARAM w, LPARAM l)
+{
+    switch (mensaje) {
+    case WM_ERASEBKGND:
+        fondo_.pintar(ventana(), reinterpret_cast<HDC>(w));
+        return 1;
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(colorEtiqueta(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w)));
+    case WM_DRAWITEM: {
+        const auto& boton = *reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+        DibujarBoton(boton, boton.CtlID == IdControl::kOk ? kNegro : kRojo, boton.CtlID == IdControl::kOk);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (HIWORD(w) == BN_CLICKED) orden(LOWORD(w));
+        return 0;
+    case WM_NOTIFY:
+        if (rejilla_ && reinterpret_cast<NMHDR*>(l)->hwndFrom == rejilla_->lista())
+            return rejilla_->notificacion(*reinterpret_cast<NMHDR*>(l));
+        return 0;
+    case RejillaCursos::kCerrarEditor:
+        rejilla_->cerrarEditorSuelto(reinterpret_cast<HWND>(w));
+        return 0;
+    case WM_ACTIVATE:
+    case WM_ENABLE:
+        // The incident texts belong beside "¡Atención! Falta algún Dato", while that message is up.
+        actualizarElementos();
+        break;
+    case WM_CLOSE:
+        // Closing must not carry the export on with courses lacking a level: the same check as OK.
+        bitBtn1Click();
+        return 0;
+    case WM_DESTROY:
+        // The run abandoned with the window open: it ends without any check, keeping the value being typed.
+        if (rejilla_) rejilla_->terminarEdicion();
+        if (!terminado_) {
+            terminado_ = true;
+            protegido([this] { cursos_.cerrarVentana(); });
+        }
+        return 0;
+    default:
+        break;
+    }
+    return VentanaModal::procesar(mensaje, w, l);
+}
+
+HBRUSH VentanaCursos::colorEtiqueta(HWND etiqueta, HDC dc) const
+{
+    switch (GetDlgCtrlID(etiqueta)) {
+    case IdControl::kTituloIncidencia:
+        SetTextColor(dc, kRojo);
+        SetBkColor(dc, kBlanco);
+        return blanco_.get();
+    case IdControl::kTextoIncidencia:
+    case IdControl::kAvisoSalida:
+        SetTextColor(dc, kRojo);
+        SetBkColor(dc, kAmarillo);
+        return amarillo_.get();
+    default:
+        return fondo_.bajoEtiqueta(etiqueta, dc, etiqueta == titulo_ ? kBlanco : kNegro);
+    }
+}
+
+bool VentanaCursos::quiereTecla(HWND control, WPARAM tecla) const
+{
+    if (rejilla_->esEditor(control)) return tecla == VK_RETURN || tecla == VK_ESCAPE || tecla == VK_TAB;
+    return control == rejilla_->lista() && tecla == VK_RETURN;
+}
+
+void VentanaCursos::orden(int id)
+{
+    if (id == IdControl::kOk)
+        bitBtn1Click();
+    else if (id == IdControl::kSalidaForzada)
+        bitBtn2Click();
+    else if (id >= IdControl::kNavPrimero && id <= IdControl::kNavRefrescar)
+        navegador(id);
+}
+
+void VentanaCursos::navegador(int id)
+{
+    RejillaCursos& rejilla = *rejilla_;
+    switch (id) {
+    case IdControl::kNavPrimero:
+        return rejilla.navegar(-1, true);
+    case IdControl::kNavPaginaAnterior:
+        return rejilla.navegar(-rejilla.filasPorPagina(), false);
+    case IdControl::kNavAnterior:
+        return rejilla.navegar(-1, false);
+    case IdControl::kNavSiguiente:
+        return rejilla.navegar(1, false);
+    case IdControl::kNavPaginaSiguiente:
+        return rejilla.navegar(rejilla.filasPorPagina(), false);
+    case IdControl::kNavUltimo:
+        return rejilla.navegar(1, true);
+    case IdControl::kNavEditar:
+        return rejilla.editar();
+    case IdControl::kNavGrabar:
+        rejilla.terminarEdicion();
+        break;
+    case IdControl::kNavCancelar:
+        rejilla.cancelarEdicion();
+        break;
+    default:
+        rejilla.terminarEdicion();
+        rejilla.recargar();
+        break;
+    }
+    SetFocus(rejilla.lista());
+}
+
+void VentanaCursos::bitBtn1Click()
+{
+    terminarCon([this] {
+        cursos_.BitBtn1Click();
+        actualizarElementos();
+    });
+}
+
+void VentanaCursos::bitBtn2Click()
+{
+    terminarCon([this] { cursos_.BitBtn2Click(); });
+}
+
+void VentanaCursos::terminarCon(const std::function<void()>& paso)
+{
+    rejilla_->terminarEdicion();
+    if (terminado_) return;
+    terminado_ = true;
+    protegido(paso);
+    cerrar();
+}
+
+void VentanaCursos::actualizarElementos()
+{
+    auto mostrar = [this](int id, bool visible) { ShowWindow(control(id), visible ? SW_SHOWNA : SW_HIDE); };
+    mostrar(IdControl::kTituloIncidencia, cursos_.incidenciaVisible());
+    mostrar(IdControl::kTextoIncidencia, cursos_.incidenciaVisible());
+    mostrar(IdControl::kSalidaForzada, cursos_.salidaForzadaVisible());
+    mostrar(IdControl::kAvisoSalida, cursos_.salidaForzadaVisible());
+}
+
+void VentanaCursos::terminarPorFallo()
+{
+    terminado_ = true;
+    cerrar();
+}
+
+} // namespace
+
+void MostrarVentanaCursos(HWND propietario, ControlCursos& cursos)
+{
+    VentanaCursos ventana(propietario, cursos);
+    ventana.ejecutar();
+}
