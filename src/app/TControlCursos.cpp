@@ -2,7 +2,7 @@
 
 #include "app/Apariencia.h"
 #include "app/Ayuda.h"
-#include "app/InteraccionQt.h"
+#include "app/EjecutorModal.h"
 #include "app/ModeloCursos.h"
 #include "export/Cursos.h"
 
@@ -129,13 +129,13 @@ const QString kEstiloAviso = "color: red; background-color: yellow; font-weight:
 
 } // namespace
 
-TControlCursos::TControlCursos(ControlCursos& cursos, InteraccionQt& interaccion, QWidget* parent)
-    : DialogoTraspaso(interaccion, "ControlCursos", TextosCursos::kTitulo, TemaAyuda::Cursos, parent),
+TControlCursos::TControlCursos(ControlCursos& cursos, EjecutorModal& ejecutor, QWidget* parent)
+    : DialogoTraspaso(ejecutor, "ControlCursos", TextosCursos::kTitulo, TemaAyuda::Cursos, parent),
       cursos_(cursos)
 {
     construir();
     // The incident texts belong beside "¡Atención! Falta algún Dato", while that message is up.
-    connect(&interaccion, &InteraccionQt::mensajeAMostrar, this, &TControlCursos::actualizarElementos);
+    connect(&ejecutor, &EjecutorModal::mensajeAMostrar, this, &TControlCursos::actualizarElementos);
 }
 
 TControlCursos::~TControlCursos() = default;

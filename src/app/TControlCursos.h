@@ -4,7 +4,7 @@
 #include <functional>
 
 class ControlCursos;
-class InteraccionQt;
+class EjecutorModal;
 class ModeloCursos;
 class QCloseEvent;
 class QKeyEvent;
@@ -18,7 +18,7 @@ class QWidget;
 class TControlCursos : public DialogoTraspaso {
     Q_OBJECT
 public:
-    TControlCursos(ControlCursos& cursos, InteraccionQt& interaccion, QWidget* parent = nullptr);
+    TControlCursos(ControlCursos& cursos, EjecutorModal& ejecutor, QWidget* parent = nullptr);
     ~TControlCursos() override;
 
     // FormShow and the grid's entry, then the modal showing.

@@ -118,8 +118,8 @@ QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre)
 
 } // namespace
 
-TPlantillas::TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWidget* parent)
-    : DialogoTraspaso(interaccion, "Plantillas", TextosPlantillas::kTitulo, TemaAyuda::Marcos, parent),
+TPlantillas::TPlantillas(Plantillas& plantillas, EjecutorModal& ejecutor, QWidget* parent)
+    : DialogoTraspaso(ejecutor, "Plantillas", TextosPlantillas::kTitulo, TemaAyuda::Marcos, parent),
       plantillas_(plantillas)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

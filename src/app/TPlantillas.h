@@ -1,7 +1,7 @@
 #pragma once
 #include "app/DialogoTraspaso.h"
 
-class InteraccionQt;
+class EjecutorModal;
 class Plantillas;
 class QLabel;
 class QListWidget;
@@ -12,7 +12,7 @@ class QPushButton;
 class TPlantillas : public DialogoTraspaso {
     Q_OBJECT
 public:
-    TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWidget* parent = nullptr);
+    TPlantillas(Plantillas& plantillas, EjecutorModal& ejecutor, QWidget* parent = nullptr);
     ~TPlantillas() override;
 
     // FormActivate, then the modal showing.
