@@ -129,7 +129,7 @@ void TMForm::FormCreate()
 {
     sesion_.resultadoTraspaso = 0;
     connect(&incrustacion_, &Incrustacion::anfitrionCerrado, this, &TMForm::anfitrionCerrado);
-    if (parametros_.size() != 2) return;
+    if (!pideModoIntegrado()) return;
     try {
         incrustacion_.incrustar(*this, LeerIdentificadorVentana(parametros_.at(1)));
         sesion_.modoIntegrado = static_cast<int>(parametros_.size());
@@ -152,7 +152,7 @@ void TMForm::showEvent(QShowEvent* evento)
         }
     }
     // The direction runs once the window is on screen; the count of parameters alone decides it.
-    if (parametros_.size() == 2) QTimer::singleShot(0, this, &TMForm::FormShow);
+    if (pideModoIntegrado()) QTimer::singleShot(0, this, &TMForm::FormShow);
 }
 
 void TMForm::FormShow()
@@ -228,7 +228,7 @@ void TMForm::terminar()
     terminado_ = true;
     // Started with two parameters, the program is someone's integrated run: whatever happened, the
     // caller reads the code of this process, never one left by an earlier run.
-    const int estado = parametros_.size() == 2 ? dejarResultado() : 0;
+    const int estado = pideModoIntegrado() ? dejarResultado() : 0;
     emit programaTerminado(estado);
 }
 

@@ -41,6 +41,9 @@ protected:
 
 private:
     void construir();
+    // The command line asks for integrated mode (two parameters), whether or not the window could be
+    // attached to the caller's window; sesion_.integrado() tells whether it was.
+    bool pideModoIntegrado() const { return parametros_.size() == 2; }
     void FormCreate();
     void FormShow();
     void ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspaso);
