@@ -53,17 +53,16 @@ private:
 
 } // namespace
 
-PanelDegradado::PanelDegradado(QColor inicio, QColor medio, QColor fin, QWidget* parent)
-    : QWidget(parent), inicio_(inicio), medio_(medio), fin_(fin)
+PanelDegradado::PanelDegradado(const Degradado& colores, QWidget* parent) : QWidget(parent), colores_(colores)
 {
 }
 
 void PanelDegradado::paintEvent(QPaintEvent*)
 {
     QLinearGradient degradado(0, 0, 0, height());
-    degradado.setColorAt(0.0, inicio_);
-    degradado.setColorAt(0.5, medio_);
-    degradado.setColorAt(1.0, fin_);
+    degradado.setColorAt(0.0, colores_.inicio);
+    degradado.setColorAt(0.5, colores_.medio);
+    degradado.setColorAt(1.0, colores_.fin);
     QPainter pintor(this);
     pintor.fillRect(rect(), degradado);
 }
@@ -134,4 +133,16 @@ QFont Fuente(const QString& familia, int pixeles, bool negrita)
 QFont FuenteVentanas()
 {
     return Fuente("MS Sans Serif", 11);
+}
+
+QFont Negrita(QFont fuente)
+{
+    fuente.setBold(true);
+    return fuente;
+}
+
+QFont Subrayada(QFont fuente)
+{
+    fuente.setUnderline(true);
+    return fuente;
 }

@@ -49,8 +49,7 @@ QPushButton* Boton(const QString& nombre, const QString& texto, QWidget* padre, 
 QPushButton* PanelDireccion(QWidget* lienzo, QRect lugar, const QString& titulo, QRect lugarTitulo,
                             const char* boton)
 {
-    const QColor claro(0xFF, 0xEE, 0xDD), crema(0xF9, 0xD3, 0x7D);
-    auto* panel = new PanelDegradado(crema, Qt::white, claro, lienzo);
+    auto* panel = new PanelDegradado(Degradados::kDireccion, lienzo);
     panel->setGeometry(lugar);
     Texto(titulo, panel, lugarTitulo);
     auto* ok = Boton(boton, TextosPrincipal::kOk, panel, {96, 120, 89, 25});
@@ -94,7 +93,7 @@ void TMForm::construir()
     setFixedSize(kAncho, kAlto);
     setFont(FuenteVentanas());
     QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, QColor(0xCC, 0xD8, 0xE6));
+    fondo.setColor(QPalette::Window, Colores::kAzulGris);
     setPalette(fondo);
     setAutoFillBackground(true);
 
@@ -108,8 +107,7 @@ void TMForm::construir()
                                 "BImportar");
     connect(bImportar_, &QPushButton::clicked, this, &TMForm::BImportarClick);
 
-    auto* banda =
-        new PanelDegradado(QColor(0xC2, 0xCD, 0xFE), QColor(0xCF, 0xF2, 0xFE), QColor(0xCC, 0xD8, 0xE6), lienzo_);
+    auto* banda = new PanelDegradado(Degradados::kBanda, lienzo_);
     banda->setGeometry(0, 168, 633, 97);
     auto* salir = Boton("BSalir", TextosPrincipal::kSalir, banda, {271, 32, 89, 25});
     connect(salir, &QPushButton::clicked, this, &QWidget::close);
@@ -117,9 +115,7 @@ void TMForm::construir()
     connect(ayuda, &QPushButton::clicked, this, &TMForm::Button1Click);
     auto* version = new QLabel(TextosPrincipal::kVersion, banda);
     version->setObjectName("LabelVersion");
-    QFont negrita = font();
-    negrita.setBold(true);
-    version->setFont(negrita);
+    version->setFont(Negrita(font()));
     version->setStyleSheet("color: red;");
     version->move(8, 72);
     version->adjustSize();

@@ -104,12 +104,6 @@ QLabel* Etiqueta(const QString& texto, QWidget* padre, const QString& estilo = {
     return etiqueta;
 }
 
-QFont Negrita(QFont fuente)
-{
-    fuente.setBold(true);
-    return fuente;
-}
-
 // Where every part of the fixed-size window lies, in pixels.
 namespace Lugar {
 constexpr QSize kVentana(686, 499);
@@ -144,7 +138,7 @@ void TControlCursos::construir()
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Lugar::kVentana);
-    auto* panel = new PanelDegradado(QColor(0x00, 0x80, 0x00), Qt::white, QColor(0x00, 0x80, 0x00), this);
+    auto* panel = new PanelDegradado(Degradados::kCursos, this);
     panel->setGeometry(QRect(QPoint(0, 0), Lugar::kVentana));
 
     construirTitulo(panel);
@@ -161,9 +155,7 @@ void TControlCursos::construir()
 void TControlCursos::construirTitulo(QWidget* panel)
 {
     auto* titulo = new QLabel(TextosVentanaCursos::kCabecera, panel);
-    QFont fuente = Fuente("Arial", 16, true);
-    fuente.setUnderline(true);
-    titulo->setFont(fuente);
+    titulo->setFont(Subrayada(Fuente("Arial", 16, true)));
     titulo->setStyleSheet("color: white;");
     titulo->move(Lugar::kTitulo);
     titulo->adjustSize();
@@ -272,9 +264,7 @@ void TControlCursos::construirIncidencias(QWidget* panel)
 {
     tituloIncidencia_ = new QLabel(TextosVentanaCursos::kTituloIncidencia, panel);
     tituloIncidencia_->setObjectName("TituloIncidencia");
-    QFont subrayada = Negrita(font());
-    subrayada.setUnderline(true);
-    tituloIncidencia_->setFont(subrayada);
+    tituloIncidencia_->setFont(Subrayada(Negrita(font())));
     tituloIncidencia_->setStyleSheet("color: red; background-color: white;");
     tituloIncidencia_->setAlignment(Qt::AlignCenter);
     tituloIncidencia_->setGeometry(Lugar::kTituloIncidencia);

@@ -125,13 +125,12 @@ TPlantillas::TPlantillas(Plantillas& plantillas, EjecutorModal& ejecutor, QWidge
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(560, 430);
 
-    auto* panel = new PanelDegradado(QColor(0xC2, 0xCD, 0xFE), Qt::white, QColor(0xCC, 0xD8, 0xE6), this);
+    auto* panel = new PanelDegradado(Degradados::kMarcos, this);
     auto* capaDialogo = new QVBoxLayout(this);
     capaDialogo->setContentsMargins(0, 0, 0, 0);
     capaDialogo->addWidget(panel);
 
-    QFont negrita = font();
-    negrita.setBold(true);
+    const QFont negrita = Negrita(font());
     auto* instruccion = Etiqueta("LabelPlantillas", TextosPlantillas::kInstruccion, panel);
     instruccion->setFont(negrita);
     auto* comoSeleccionar = Etiqueta(
@@ -144,9 +143,7 @@ TPlantillas::TPlantillas(Plantillas& plantillas, EjecutorModal& ejecutor, QWidge
     listBox2_ = new ListaMarcos(panel);
     listBox2_->setObjectName("ListBox2");
     labelNombre_ = Etiqueta("LabelNombre", "-", panel);
-    QFont subrayada = negrita;
-    subrayada.setUnderline(true);
-    labelNombre_->setFont(subrayada);
+    labelNombre_->setFont(Subrayada(negrita));
     labelPlanFec1_ = Etiqueta("LabelPlanFec1", "-", panel);
     labelPlanFec1_->setFont(negrita);
     labelPlanFec2_ = Etiqueta("LabelPlanFec2", "-", panel);
