@@ -53,9 +53,7 @@ private:
 
 } // namespace
 
-PanelDegradado::PanelDegradado(const Degradado& colores, QWidget* parent) : QWidget(parent), colores_(colores)
-{
-}
+PanelDegradado::PanelDegradado(const Degradado& colores, QWidget* parent) : QWidget(parent), colores_(colores) {}
 
 void PanelDegradado::paintEvent(QPaintEvent*)
 {

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-DialogoTraspaso::DialogoTraspaso(EjecutorModal& ejecutor, const char* nombre, const QString& titulo,
-                                 int temaAyuda, QWidget* parent)
+DialogoTraspaso::DialogoTraspaso(EjecutorModal& ejecutor, const char* nombre, const QString& titulo, int temaAyuda,
+                                 QWidget* parent)
     : QDialog(parent), ejecutor_(ejecutor)
 {
     setObjectName(nombre);

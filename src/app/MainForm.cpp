@@ -100,11 +100,11 @@ void TMForm::construir()
     lienzo_ = new QWidget(this);
     lienzo_->setGeometry(0, 0, kAncho, kAlto);
 
-    bExportar_ = PanelDireccion(lienzo_, {0, 0, 315, 169}, TextosPrincipal::kExportar, {24, 24, 265, 57},
-                                "BExportar");
+    bExportar_ =
+        PanelDireccion(lienzo_, {0, 0, 315, 169}, TextosPrincipal::kExportar, {24, 24, 265, 57}, "BExportar");
     connect(bExportar_, &QPushButton::clicked, this, &TMForm::BExportarClick);
-    bImportar_ = PanelDireccion(lienzo_, {316, 0, 317, 169}, TextosPrincipal::kImportar, {8, 24, 305, 57},
-                                "BImportar");
+    bImportar_ =
+        PanelDireccion(lienzo_, {316, 0, 317, 169}, TextosPrincipal::kImportar, {8, 24, 305, 57}, "BImportar");
     connect(bImportar_, &QPushButton::clicked, this, &TMForm::BImportarClick);
 
     auto* banda = new PanelDegradado(Degradados::kBanda, lienzo_);

@@ -124,8 +124,7 @@ const QString kEstiloAviso = "color: red; background-color: yellow; font-weight:
 } // namespace
 
 TControlCursos::TControlCursos(ControlCursos& cursos, EjecutorModal& ejecutor, QWidget* parent)
-    : DialogoTraspaso(ejecutor, "ControlCursos", TextosCursos::kTitulo, TemaAyuda::Cursos, parent),
-      cursos_(cursos)
+    : DialogoTraspaso(ejecutor, "ControlCursos", TextosCursos::kTitulo, TemaAyuda::Cursos, parent), cursos_(cursos)
 {
     construir();
     // The incident texts belong beside "¡Atención! Falta algún Dato", while that message is up.

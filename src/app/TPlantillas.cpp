@@ -134,7 +134,8 @@ TPlantillas::TPlantillas(Plantillas& plantillas, EjecutorModal& ejecutor, QWidge
     auto* instruccion = Etiqueta("LabelPlantillas", TextosPlantillas::kInstruccion, panel);
     instruccion->setFont(negrita);
     auto* comoSeleccionar = Etiqueta(
-        "LabelSelec", QString(TextosPlantillas::kComoSeleccionar) + "\n" + TextosVentanaMarcos::kComoSeleccionarTeclado, panel);
+        "LabelSelec",
+        QString(TextosPlantillas::kComoSeleccionar) + "\n" + TextosVentanaMarcos::kComoSeleccionarTeclado, panel);
     QFont negritaCursiva = negrita;
     negritaCursiva.setItalic(true);
     comoSeleccionar->setFont(negritaCursiva);
