@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
 #include <QWindow>
@@ -63,6 +65,30 @@ void PanelDegradado::paintEvent(QPaintEvent*)
     degradado.setColorAt(1.0, colores_.fin);
     QPainter pintor(this);
     pintor.fillRect(rect(), degradado);
+}
+
+PanelDegradado* Panel(const Degradado& colores, QWidget* padre, const QRect& lugar)
+{
+    auto* panel = new PanelDegradado(colores, padre);
+    panel->setGeometry(lugar);
+    return panel;
+}
+
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar)
+{
+    auto* etiqueta = new QLabel(texto, padre);
+    etiqueta->setObjectName(nombre);
+    etiqueta->setWordWrap(true);
+    etiqueta->setGeometry(lugar);
+    return etiqueta;
+}
+
+QPushButton* Boton(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar)
+{
+    auto* boton = new QPushButton(texto, padre);
+    boton->setObjectName(nombre);
+    boton->setGeometry(lugar);
+    return boton;
 }
 
 QIcon IconoVisto()

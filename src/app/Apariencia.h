@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QWidget>
 
+class QLabel;
+class QPushButton;
+
 // The three colours of a panel's gradient, top to bottom.
 struct Degradado {
     QColor inicio, medio, fin;
@@ -42,6 +45,15 @@ protected:
 private:
     Degradado colores_;
 };
+
+// The windows are built one way: each is a fixed size, drawn on gradient panels, and every control
+// lies at the place its window's table of places (namespace Lugar) gives, in pixels within its parent,
+// so that the sizes and places stay those the users know. A name, where given, is the one the help and
+// the tests know the control by.
+PanelDegradado* Panel(const Degradado& colores, QWidget* padre, const QRect& lugar);
+// A text at its place, wrapped to its width.
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar);
+QPushButton* Boton(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar);
 
 // The confirmation glyph of the "OK" buttons: a green tick.
 QIcon IconoVisto();

@@ -6,14 +6,12 @@
 #include "text/Texto.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -108,13 +106,20 @@ QString Utf8(const std::string& ansi)
     return QString::fromStdString(AnsiAUtf8(ansi));
 }
 
-QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre)
-{
-    auto* etiqueta = new QLabel(texto, padre);
-    etiqueta->setObjectName(nombre);
-    etiqueta->setWordWrap(true);
-    return etiqueta;
-}
+// Where every part of the fixed-size window lies, in pixels.
+namespace Lugar {
+constexpr QSize kVentana(560, 430);
+constexpr QRect kInstruccion(12, 12, 536, 13);
+constexpr QRect kComoSeleccionar(12, 31, 536, 52);
+constexpr QRect kTituloMarcos(12, 89, 265, 13);
+constexpr QRect kMarcos(12, 108, 265, 223);
+constexpr QRect kNombre(12, 337, 265, 13);
+constexpr QRect kPrimeraFecha(12, 356, 265, 13);
+constexpr QRect kSegundaFecha(12, 375, 265, 13);
+constexpr QRect kTituloHoras(283, 89, 265, 13);
+constexpr QRect kHoras(283, 108, 265, 280);
+constexpr QRect kContinuar(447, 394, 101, 24);
+} // namespace Lugar
 
 } // namespace
 
@@ -122,72 +127,70 @@ TPlantillas::TPlantillas(Plantillas& plantillas, EjecutorModal& ejecutor, QWidge
     : DialogoTraspaso(ejecutor, "Plantillas", TextosPlantillas::kTitulo, TemaAyuda::Marcos, parent),
       plantillas_(plantillas)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(560, 430);
-
-    auto* panel = new PanelDegradado(Degradados::kMarcos, this);
-    auto* capaDialogo = new QVBoxLayout(this);
-    capaDialogo->setContentsMargins(0, 0, 0, 0);
-    capaDialogo->addWidget(panel);
-
-    const QFont negrita = Negrita(font());
-    auto* instruccion = Etiqueta("LabelPlantillas", TextosPlantillas::kInstruccion, panel);
-    instruccion->setFont(negrita);
-    auto* comoSeleccionar = Etiqueta(
-        "LabelSelec",
-        QString(TextosPlantillas::kComoSeleccionar) + "\n" + TextosVentanaMarcos::kComoSeleccionarTeclado, panel);
-    QFont negritaCursiva = negrita;
-    negritaCursiva.setItalic(true);
-    comoSeleccionar->setFont(negritaCursiva);
-    comoSeleccionar->setStyleSheet("color: red;");
-
-    listBox2_ = new ListaMarcos(panel);
-    listBox2_->setObjectName("ListBox2");
-    labelNombre_ = Etiqueta("LabelNombre", "-", panel);
-    labelNombre_->setFont(Subrayada(negrita));
-    labelPlanFec1_ = Etiqueta("LabelPlanFec1", "-", panel);
-    labelPlanFec1_->setFont(negrita);
-    labelPlanFec2_ = Etiqueta("LabelPlanFec2", "-", panel);
-    labelPlanFec2_->setFont(negrita);
-    listBox1_ = new QListWidget(panel);
-    listBox1_->setObjectName("ListBox1");
-    listBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The hours only show the frame in view: Tab goes between the frames and "Continuar".
-    listBox1_->setFocusPolicy(Qt::NoFocus);
-
-    bitBtnContinuar_ = new QPushButton(IconoVisto(), TextosVentanaMarcos::kContinuar, panel);
-    bitBtnContinuar_->setObjectName("BitBtnContinuar");
-    bitBtnContinuar_->setDefault(true);
-    bitBtnContinuar_->setMinimumWidth(101);
-    connect(bitBtnContinuar_, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(Etiqueta("LabelMarcos", TextosVentanaMarcos::kMarcos, panel));
-    izquierda->addWidget(listBox2_, 1);
-    izquierda->addWidget(labelNombre_);
-    izquierda->addWidget(labelPlanFec1_);
-    izquierda->addWidget(labelPlanFec2_);
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(Etiqueta("Label1", TextosVentanaMarcos::kHoras, panel));
-    derecha->addWidget(listBox1_, 1);
-    auto* listas = new QHBoxLayout;
-    listas->addLayout(izquierda, 1);
-    listas->addLayout(derecha, 1);
-    auto* abajo = new QHBoxLayout;
-    abajo->addStretch();
-    abajo->addWidget(bitBtnContinuar_);
-    auto* capa = new QVBoxLayout(panel);
-    capa->setContentsMargins(12, 12, 12, 12);
-    capa->addWidget(instruccion);
-    capa->addWidget(comoSeleccionar);
-    capa->addLayout(listas, 1);
-    capa->addLayout(abajo);
-
+    construir();
     connect(listBox2_, &QListWidget::clicked, this,
             [this](const QModelIndex& indice) { ListBox2Click(indice.row()); });
     connect(listBox2_, &QListWidget::currentRowChanged, this, [this](int linea) {
         if (!rellenando_ && linea >= 0) ListBox2Click(linea);
     });
+}
+
+void TPlantillas::construir()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Lugar::kVentana);
+    auto* panel = Panel(Degradados::kMarcos, this, QRect(QPoint(0, 0), Lugar::kVentana));
+
+    construirInstrucciones(panel);
+    construirMarcos(panel);
+    construirHoras(panel);
+    bitBtnContinuar_ = Boton("BitBtnContinuar", TextosVentanaMarcos::kContinuar, panel, Lugar::kContinuar);
+    bitBtnContinuar_->setIcon(IconoVisto());
+    bitBtnContinuar_->setDefault(true);
+    connect(bitBtnContinuar_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TPlantillas::construirInstrucciones(QWidget* panel)
+{
+    const QFont negrita = Negrita(font());
+    Etiqueta("LabelPlantillas", TextosPlantillas::kInstruccion, panel, Lugar::kInstruccion)->setFont(negrita);
+    auto* comoSeleccionar =
+        Etiqueta("LabelSelec",
+                 QString(TextosPlantillas::kComoSeleccionar) + "\n" + TextosVentanaMarcos::kComoSeleccionarTeclado,
+                 panel, Lugar::kComoSeleccionar);
+    QFont negritaCursiva = negrita;
+    negritaCursiva.setItalic(true);
+    comoSeleccionar->setFont(negritaCursiva);
+    comoSeleccionar->setStyleSheet("color: red;");
+}
+
+void TPlantillas::construirMarcos(QWidget* panel)
+{
+    Etiqueta("LabelMarcos", TextosVentanaMarcos::kMarcos, panel, Lugar::kTituloMarcos);
+    listBox2_ = new ListaMarcos(panel);
+    listBox2_->setObjectName("ListBox2");
+    listBox2_->setGeometry(Lugar::kMarcos);
+    const QFont negrita = Negrita(font());
+    labelNombre_ = Etiqueta("LabelNombre", "-", panel, Lugar::kNombre);
+    labelNombre_->setFont(Subrayada(negrita));
+    // One line: a long name is cut short, whole in its tooltip.
+    labelNombre_->setWordWrap(false);
+    labelPlanFec1_ = Etiqueta("LabelPlanFec1", "-", panel, Lugar::kPrimeraFecha);
+    labelPlanFec1_->setFont(negrita);
+    labelPlanFec2_ = Etiqueta("LabelPlanFec2", "-", panel, Lugar::kSegundaFecha);
+    labelPlanFec2_->setFont(negrita);
+}
+
+void TPlantillas::construirHoras(QWidget* panel)
+{
+    Etiqueta("Label1", TextosVentanaMarcos::kHoras, panel, Lugar::kTituloHoras);
+    listBox1_ = new QListWidget(panel);
+    listBox1_->setObjectName("ListBox1");
+    listBox1_->setGeometry(Lugar::kHoras);
+    listBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The hours only show the frame in view: Tab goes between the frames and "Continuar".
+    listBox1_->setFocusPolicy(Qt::NoFocus);
 }
 
 TPlantillas::~TPlantillas() = default;
@@ -239,7 +242,10 @@ void TPlantillas::ListBox2Click(int linea)
 
 void TPlantillas::mostrarVista()
 {
-    labelNombre_->setText(Utf8(plantillas_.nombre()));
+    const QString nombre = Utf8(plantillas_.nombre());
+    const QString visible = labelNombre_->fontMetrics().elidedText(nombre, Qt::ElideRight, labelNombre_->width());
+    labelNombre_->setText(visible);
+    labelNombre_->setToolTip(visible == nombre ? QString() : nombre);
     labelPlanFec1_->setText(Utf8(plantillas_.fecha1()));
     labelPlanFec2_->setText(Utf8(plantillas_.fecha2()));
     listBox1_->clear();

@@ -24,6 +24,12 @@ protected:
     bool event(QEvent* evento) override;
 
 private:
+    // The window, one region after another.
+    void construir();
+    void construirInstrucciones(QWidget* panel);
+    void construirMarcos(QWidget* panel);
+    void construirHoras(QWidget* panel);
+
     void FormActivate();
     void ListBox2Click(int linea);
     void mostrarVista();
