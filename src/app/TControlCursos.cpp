@@ -139,8 +139,8 @@ void TControlCursos::construir()
     construirIncidencias(panel);
     construirExplicacion(panel);
     construirBotones(panel);
-    setTabOrder(rejilla_, bitBtn1_);
-    setTabOrder(bitBtn1_, bitBtn2_);
+    setTabOrder(rejilla_, botonOk_);
+    setTabOrder(botonOk_, botonSalidaForzada_);
     actualizarElementos();
 }
 
@@ -275,17 +275,17 @@ void TControlCursos::construirExplicacion(QWidget* panel)
 
 void TControlCursos::construirBotones(QWidget* panel)
 {
-    bitBtn1_ = Boton("BitBtn1", TextosVentanaCursos::kOk, panel, Lugar::kOk);
-    bitBtn1_->setIcon(IconoVisto());
-    bitBtn1_->setFont(Negrita(font()));
-    bitBtn1_->setAutoDefault(false);
-    connect(bitBtn1_, &QPushButton::clicked, this, &TControlCursos::bitBtn1Click);
+    botonOk_ = Boton("BitBtn1", TextosVentanaCursos::kOk, panel, Lugar::kOk);
+    botonOk_->setIcon(IconoVisto());
+    botonOk_->setFont(Negrita(font()));
+    botonOk_->setAutoDefault(false);
+    connect(botonOk_, &QPushButton::clicked, this, &TControlCursos::confirmar);
 
-    bitBtn2_ = Boton("BitBtn2", TextosVentanaCursos::kSalidaForzada, panel, Lugar::kSalidaForzada);
-    bitBtn2_->setFont(Negrita(font()));
-    bitBtn2_->setStyleSheet("color: red;");
-    bitBtn2_->setAutoDefault(false);
-    connect(bitBtn2_, &QPushButton::clicked, this, &TControlCursos::bitBtn2Click);
+    botonSalidaForzada_ = Boton("BitBtn2", TextosVentanaCursos::kSalidaForzada, panel, Lugar::kSalidaForzada);
+    botonSalidaForzada_->setFont(Negrita(font()));
+    botonSalidaForzada_->setStyleSheet("color: red;");
+    botonSalidaForzada_->setAutoDefault(false);
+    connect(botonSalidaForzada_, &QPushButton::clicked, this, &TControlCursos::forzarSalida);
 
     avisoSalida_ = Etiqueta("AvisoSalida", TextosVentanaCursos::kAvisoSalida, panel, Lugar::kAvisoSalida);
     avisoSalida_->setStyleSheet(kEstiloAviso);
@@ -318,7 +318,7 @@ void TControlCursos::closeEvent(QCloseEvent* evento)
 {
     // Closing must not carry the export on with courses lacking a level: the same check as OK, and a
     // refusal brings the window back.
-    bitBtn1Click();
+    confirmar();
     evento->setAccepted(!isVisible());
 }
 
@@ -339,7 +339,7 @@ void TControlCursos::keyPressEvent(QKeyEvent* evento)
     QDialog::keyPressEvent(evento);
 }
 
-void TControlCursos::bitBtn1Click()
+void TControlCursos::confirmar()
 {
     terminarCon([this] {
         cursos_.BitBtn1Click();
@@ -347,7 +347,7 @@ void TControlCursos::bitBtn1Click()
     });
 }
 
-void TControlCursos::bitBtn2Click()
+void TControlCursos::forzarSalida()
 {
     terminarCon([this] { cursos_.BitBtn2Click(); });
 }
@@ -365,7 +365,7 @@ void TControlCursos::actualizarElementos()
 {
     tituloIncidencia_->setVisible(cursos_.incidenciaVisible());
     textoIncidencia_->setVisible(cursos_.incidenciaVisible());
-    bitBtn2_->setVisible(cursos_.salidaForzadaVisible());
+    botonSalidaForzada_->setVisible(cursos_.salidaForzadaVisible());
     avisoSalida_->setVisible(cursos_.salidaForzadaVisible());
 }
 

@@ -42,8 +42,9 @@ private:
     void construirExplicacion(QWidget* panel);
     void construirBotones(QWidget* panel);
 
-    void bitBtn1Click();
-    void bitBtn2Click();
+    // OK ("BitBtn1") and the forced exit ("BitBtn2").
+    void confirmar();
+    void forzarSalida();
     // The end through a button: the value being typed is stored, then the logic's step runs once.
     void terminarCon(const std::function<void()>& paso);
     void actualizarElementos();
@@ -57,8 +58,8 @@ private:
     QTableView* rejilla_ = nullptr;
     QLabel* tituloIncidencia_ = nullptr;
     QLabel* textoIncidencia_ = nullptr;
-    QPushButton* bitBtn1_ = nullptr;
-    QPushButton* bitBtn2_ = nullptr;
+    QPushButton* botonOk_ = nullptr;
+    QPushButton* botonSalidaForzada_ = nullptr;
     QLabel* avisoSalida_ = nullptr;
     bool terminado_ = false;
 };

@@ -128,9 +128,9 @@ TPlantillas::TPlantillas(Plantillas& plantillas, EjecutorModal& ejecutor, QWidge
       plantillas_(plantillas)
 {
     construir();
-    connect(listBox2_, &QListWidget::clicked, this,
+    connect(listaMarcos_, &QListWidget::clicked, this,
             [this](const QModelIndex& indice) { ListBox2Click(indice.row()); });
-    connect(listBox2_, &QListWidget::currentRowChanged, this, [this](int linea) {
+    connect(listaMarcos_, &QListWidget::currentRowChanged, this, [this](int linea) {
         if (!rellenando_ && linea >= 0) ListBox2Click(linea);
     });
 }
@@ -145,10 +145,10 @@ void TPlantillas::construir()
     construirInstrucciones(panel);
     construirMarcos(panel);
     construirHoras(panel);
-    bitBtnContinuar_ = Boton("BitBtnContinuar", TextosVentanaMarcos::kContinuar, panel, Lugar::kContinuar);
-    bitBtnContinuar_->setIcon(IconoVisto());
-    bitBtnContinuar_->setDefault(true);
-    connect(bitBtnContinuar_, &QPushButton::clicked, this, &QDialog::accept);
+    botonContinuar_ = Boton("BitBtnContinuar", TextosVentanaMarcos::kContinuar, panel, Lugar::kContinuar);
+    botonContinuar_->setIcon(IconoVisto());
+    botonContinuar_->setDefault(true);
+    connect(botonContinuar_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TPlantillas::construirInstrucciones(QWidget* panel)
@@ -168,29 +168,29 @@ void TPlantillas::construirInstrucciones(QWidget* panel)
 void TPlantillas::construirMarcos(QWidget* panel)
 {
     Etiqueta("LabelMarcos", TextosVentanaMarcos::kMarcos, panel, Lugar::kTituloMarcos);
-    listBox2_ = new ListaMarcos(panel);
-    listBox2_->setObjectName("ListBox2");
-    listBox2_->setGeometry(Lugar::kMarcos);
+    listaMarcos_ = new ListaMarcos(panel);
+    listaMarcos_->setObjectName("ListBox2");
+    listaMarcos_->setGeometry(Lugar::kMarcos);
     const QFont negrita = Negrita(font());
-    labelNombre_ = Etiqueta("LabelNombre", "-", panel, Lugar::kNombre);
-    labelNombre_->setFont(Subrayada(negrita));
+    nombreMarco_ = Etiqueta("LabelNombre", "-", panel, Lugar::kNombre);
+    nombreMarco_->setFont(Subrayada(negrita));
     // One line: a long name is cut short, whole in its tooltip.
-    labelNombre_->setWordWrap(false);
-    labelPlanFec1_ = Etiqueta("LabelPlanFec1", "-", panel, Lugar::kPrimeraFecha);
-    labelPlanFec1_->setFont(negrita);
-    labelPlanFec2_ = Etiqueta("LabelPlanFec2", "-", panel, Lugar::kSegundaFecha);
-    labelPlanFec2_->setFont(negrita);
+    nombreMarco_->setWordWrap(false);
+    primeraFecha_ = Etiqueta("LabelPlanFec1", "-", panel, Lugar::kPrimeraFecha);
+    primeraFecha_->setFont(negrita);
+    segundaFecha_ = Etiqueta("LabelPlanFec2", "-", panel, Lugar::kSegundaFecha);
+    segundaFecha_->setFont(negrita);
 }
 
 void TPlantillas::construirHoras(QWidget* panel)
 {
     Etiqueta("Label1", TextosVentanaMarcos::kHoras, panel, Lugar::kTituloHoras);
-    listBox1_ = new QListWidget(panel);
-    listBox1_->setObjectName("ListBox1");
-    listBox1_->setGeometry(Lugar::kHoras);
-    listBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listaHoras_ = new QListWidget(panel);
+    listaHoras_->setObjectName("ListBox1");
+    listaHoras_->setGeometry(Lugar::kHoras);
+    listaHoras_->setSelectionMode(QAbstractItemView::SingleSelection);
     // The hours only show the frame in view: Tab goes between the frames and "Continuar".
-    listBox1_->setFocusPolicy(Qt::NoFocus);
+    listaHoras_->setFocusPolicy(Qt::NoFocus);
 }
 
 TPlantillas::~TPlantillas() = default;
@@ -213,7 +213,7 @@ void TPlantillas::done(int resultado)
     if (!cerrado_) {
         cerrado_ = true;
         std::vector<std::size_t> seleccionadas;
-        for (const QModelIndex& indice : listBox2_->selectionModel()->selectedIndexes())
+        for (const QModelIndex& indice : listaMarcos_->selectionModel()->selectedIndexes())
             seleccionadas.push_back(static_cast<std::size_t>(indice.row()));
         protegido([&] { plantillas_.FormClose(seleccionadas); });
     }
@@ -224,12 +224,12 @@ void TPlantillas::FormActivate()
 {
     protegido([this] { plantillas_.FormActivate(); });
     rellenando_ = true;
-    listBox2_->clear();
+    listaMarcos_->clear();
     for (const std::string& codigo : plantillas_.marcos())
-        listBox2_->addItem(Utf8(codigo));
+        listaMarcos_->addItem(Utf8(codigo));
     // No line is selected, so none may look it: the list must not make its first line the current
     // one, drawn highlighted, when it gets the focus.
-    listBox2_->setCurrentIndex(QModelIndex());
+    listaMarcos_->setCurrentIndex(QModelIndex());
     rellenando_ = false;
     mostrarVista();
 }
@@ -243,14 +243,14 @@ void TPlantillas::ListBox2Click(int linea)
 void TPlantillas::mostrarVista()
 {
     const QString nombre = Utf8(plantillas_.nombre());
-    const QString visible = labelNombre_->fontMetrics().elidedText(nombre, Qt::ElideRight, labelNombre_->width());
-    labelNombre_->setText(visible);
-    labelNombre_->setToolTip(visible == nombre ? QString() : nombre);
-    labelPlanFec1_->setText(Utf8(plantillas_.fecha1()));
-    labelPlanFec2_->setText(Utf8(plantillas_.fecha2()));
-    listBox1_->clear();
+    const QString visible = nombreMarco_->fontMetrics().elidedText(nombre, Qt::ElideRight, nombreMarco_->width());
+    nombreMarco_->setText(visible);
+    nombreMarco_->setToolTip(visible == nombre ? QString() : nombre);
+    primeraFecha_->setText(Utf8(plantillas_.fecha1()));
+    segundaFecha_->setText(Utf8(plantillas_.fecha2()));
+    listaHoras_->clear();
     for (const std::string& hora : plantillas_.horas())
-        listBox1_->addItem(Utf8(hora));
+        listaHoras_->addItem(Utf8(hora));
 }
 
 void TPlantillas::terminarPorFallo()

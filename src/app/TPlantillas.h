@@ -36,12 +36,12 @@ private:
     void terminarPorFallo() override;
 
     Plantillas& plantillas_;
-    QListWidget* listBox2_ = nullptr;
-    QListWidget* listBox1_ = nullptr;
-    QLabel* labelNombre_ = nullptr;
-    QLabel* labelPlanFec1_ = nullptr;
-    QLabel* labelPlanFec2_ = nullptr;
-    QPushButton* bitBtnContinuar_ = nullptr;
+    QListWidget* listaMarcos_ = nullptr;
+    QListWidget* listaHoras_ = nullptr;
+    QLabel* nombreMarco_ = nullptr;
+    QLabel* primeraFecha_ = nullptr;
+    QLabel* segundaFecha_ = nullptr;
+    QPushButton* botonContinuar_ = nullptr;
     bool rellenando_ = false;
     bool cerrado_ = false;
 };
