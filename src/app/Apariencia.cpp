@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
 #include <QWindow>
@@ -53,19 +55,40 @@ private:
 
 } // namespace
 
-PanelDegradado::PanelDegradado(QColor inicio, QColor medio, QColor fin, QWidget* parent)
-    : QWidget(parent), inicio_(inicio), medio_(medio), fin_(fin)
-{
-}
+PanelDegradado::PanelDegradado(const Degradado& colores, QWidget* parent) : QWidget(parent), colores_(colores) {}
 
 void PanelDegradado::paintEvent(QPaintEvent*)
 {
     QLinearGradient degradado(0, 0, 0, height());
-    degradado.setColorAt(0.0, inicio_);
-    degradado.setColorAt(0.5, medio_);
-    degradado.setColorAt(1.0, fin_);
+    degradado.setColorAt(0.0, colores_.inicio);
+    degradado.setColorAt(0.5, colores_.medio);
+    degradado.setColorAt(1.0, colores_.fin);
     QPainter pintor(this);
     pintor.fillRect(rect(), degradado);
+}
+
+PanelDegradado* Panel(const Degradado& colores, QWidget* padre, const QRect& lugar)
+{
+    auto* panel = new PanelDegradado(colores, padre);
+    panel->setGeometry(lugar);
+    return panel;
+}
+
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar)
+{
+    auto* etiqueta = new QLabel(texto, padre);
+    etiqueta->setObjectName(nombre);
+    etiqueta->setWordWrap(true);
+    etiqueta->setGeometry(lugar);
+    return etiqueta;
+}
+
+QPushButton* Boton(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar)
+{
+    auto* boton = new QPushButton(texto, padre);
+    boton->setObjectName(nombre);
+    boton->setGeometry(lugar);
+    return boton;
 }
 
 QIcon IconoVisto()
@@ -134,4 +157,16 @@ QFont Fuente(const QString& familia, int pixeles, bool negrita)
 QFont FuenteVentanas()
 {
     return Fuente("MS Sans Serif", 11);
+}
+
+QFont Negrita(QFont fuente)
+{
+    fuente.setBold(true);
+    return fuente;
+}
+
+QFont Subrayada(QFont fuente)
+{
+    fuente.setUnderline(true);
+    return fuente;
 }

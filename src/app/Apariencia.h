@@ -5,18 +5,55 @@
 #include <QIcon>
 #include <QWidget>
 
-// A panel filled with a three-colour gradient, top to bottom, on which the windows are drawn.
+class QLabel;
+class QPushButton;
+
+// The three colours of a panel's gradient, top to bottom.
+struct Degradado {
+    QColor inicio, medio, fin;
+};
+
+// The house colours, which the windows share.
+namespace Colores {
+inline constexpr QColor kBlanco(0xFF, 0xFF, 0xFF);
+inline constexpr QColor kLavanda(0xC2, 0xCD, 0xFE);
+// Also the main window's background, where it is larger than its panels inside the caller's window.
+inline constexpr QColor kAzulGris(0xCC, 0xD8, 0xE6);
+} // namespace Colores
+
+// The gradients on which the windows are drawn.
+namespace Degradados {
+// The main window's two direction panels.
+inline constexpr Degradado kDireccion{QColor(0xF9, 0xD3, 0x7D), Colores::kBlanco, QColor(0xFF, 0xEE, 0xDD)};
+// The main window's bottom band.
+inline constexpr Degradado kBanda{Colores::kLavanda, QColor(0xCF, 0xF2, 0xFE), Colores::kAzulGris};
+// The level and course dialog.
+inline constexpr Degradado kCursos{QColor(0x00, 0x80, 0x00), Colores::kBlanco, QColor(0x00, 0x80, 0x00)};
+// The time-frame dialog.
+inline constexpr Degradado kMarcos{Colores::kLavanda, Colores::kBlanco, Colores::kAzulGris};
+} // namespace Degradados
+
+// A panel filled with a gradient, on which the windows are drawn.
 class PanelDegradado : public QWidget {
     Q_OBJECT
 public:
-    PanelDegradado(QColor inicio, QColor medio, QColor fin, QWidget* parent = nullptr);
+    explicit PanelDegradado(const Degradado& colores, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
-    QColor inicio_, medio_, fin_;
+    Degradado colores_;
 };
+
+// The windows are built one way: each is a fixed size, drawn on gradient panels, and every control
+// lies at the place its window's table of places (namespace Lugar) gives, in pixels within its parent,
+// so that the sizes and places stay those the users know. A name, where given, is the one the help and
+// the tests know the control by.
+PanelDegradado* Panel(const Degradado& colores, QWidget* padre, const QRect& lugar);
+// A text at its place, wrapped to its width.
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar);
+QPushButton* Boton(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar);
 
 // The confirmation glyph of the "OK" buttons: a green tick.
 QIcon IconoVisto();
@@ -36,3 +73,7 @@ bool TraducirQtAlEspanol();
 QFont Fuente(const QString& familia, int pixeles, bool negrita = false);
 // The font of the windows' ordinary texts.
 QFont FuenteVentanas();
+// The font given, in bold.
+QFont Negrita(QFont fuente);
+// The font given, underlined.
+QFont Subrayada(QFont fuente);

@@ -86,11 +86,6 @@ void MostrarAyuda(int tema)
     ventanaAbierta->activateWindow();
 }
 
-VentanaAyuda* AyudaAbierta()
-{
-    return ventanaAbierta;
-}
-
 bool FiltroAyuda::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1 &&

@@ -21,8 +21,6 @@ private:
 
 // Opens the help at a topic, above the window the user is working in (a modal one included).
 void MostrarAyuda(int tema);
-// The help window now open, if any.
-VentanaAyuda* AyudaAbierta();
 
 // F1 anywhere in the program opens the topic of the window in focus (the "temaAyuda" property
 // of the window or of its owners; topic 1 when none has one).

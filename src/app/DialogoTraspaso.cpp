@@ -1,13 +1,13 @@
 #include "app/DialogoTraspaso.h"
 
 #include "app/Apariencia.h"
-#include "app/InteraccionQt.h"
+#include "app/EjecutorModal.h"
 
 #include <utility>
 
-DialogoTraspaso::DialogoTraspaso(InteraccionQt& interaccion, const char* nombre, const QString& titulo,
-                                 int temaAyuda, QWidget* parent)
-    : QDialog(parent), interaccion_(interaccion)
+DialogoTraspaso::DialogoTraspaso(EjecutorModal& ejecutor, const char* nombre, const QString& titulo, int temaAyuda,
+                                 QWidget* parent)
+    : QDialog(parent), ejecutor_(ejecutor)
 {
     setObjectName(nombre);
     setWindowTitle(titulo);
@@ -19,7 +19,7 @@ DialogoTraspaso::~DialogoTraspaso() = default;
 
 void DialogoTraspaso::mostrarModal()
 {
-    interaccion_.ejecutarModal(*this);
+    ejecutor_.ejecutarModal(*this);
     if (error_) std::rethrow_exception(error_);
 }
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <functional>
 
-class InteraccionQt;
+class EjecutorModal;
 
 // A dialog of a run, driven by the run's logic and shown modally once. A failure of the logic inside
 // the dialog ends the dialog and is thrown again when the showing is over, so that the run reports it.
@@ -12,7 +12,7 @@ class DialogoTraspaso : public QDialog {
     Q_OBJECT
 protected:
     // The dialog's name, caption, help topic and the windows' text font.
-    DialogoTraspaso(InteraccionQt& interaccion, const char* nombre, const QString& titulo, int temaAyuda,
+    DialogoTraspaso(EjecutorModal& ejecutor, const char* nombre, const QString& titulo, int temaAyuda,
                     QWidget* parent);
     ~DialogoTraspaso() override;
 
@@ -28,6 +28,6 @@ private:
     // How the dialog ends on a failure.
     virtual void terminarPorFallo() = 0;
 
-    InteraccionQt& interaccion_;
+    EjecutorModal& ejecutor_;
     std::exception_ptr error_;
 };

@@ -175,8 +175,7 @@ int InteraccionQt::ejecutarModal(QDialog& dialogo)
 
 void InteraccionQt::comprobarAbandono() const
 {
-    if (abandonado_)
-        throw Error(TextosCajas::kAbandono);
+    if (abandonado_) throw Error(TextosCajas::kAbandono);
 }
 
 QWidget* InteraccionQt::encima() const

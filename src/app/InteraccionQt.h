@@ -1,7 +1,7 @@
 #pragma once
+#include "app/EjecutorModal.h"
 #include "comun/Interaccion.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -18,7 +18,7 @@ struct SesionTraspaso;
 // dialog windows, the wait cursor while working and the normal cursor over every dialog.
 // Each file dialog starts in the folder where the user left it last time (kept in the user's own
 // settings), the planning file's in the folder of the Séneca file just chosen.
-class InteraccionQt : public QObject, public Interaccion {
+class InteraccionQt : public EjecutorModal, public Interaccion {
     Q_OBJECT
 public:
     // sesion: the mode decides whether the final message says where the result is.
@@ -40,11 +40,7 @@ public:
     void abandonar();
 
     // Runs a modal dialog with the normal cursor, ending it early if the run is abandoned.
-    int ejecutarModal(QDialog& dialogo);
-
-signals:
-    // A message is about to be shown (the level dialog shows its incident texts beside it).
-    void mensajeAMostrar();
+    int ejecutarModal(QDialog& dialogo) override;
 
 private:
     void comprobarAbandono() const;

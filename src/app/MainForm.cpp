@@ -22,38 +22,37 @@
 
 namespace {
 
-constexpr int kAncho = 632;
-constexpr int kAlto = 266;
+// Where every part of the fixed-size window lies, in pixels.
+namespace Lugar {
+constexpr QSize kVentana(632, 266);
+constexpr QRect kExportar(0, 0, 315, 169);
+constexpr QRect kTituloExportar(24, 24, 265, 57);
+constexpr QRect kImportar(316, 0, 317, 169);
+constexpr QRect kTituloImportar(8, 24, 305, 57);
+constexpr QRect kBotonDireccion(96, 120, 89, 25);
+constexpr QRect kBanda(0, 168, 633, 97);
+constexpr QRect kSalir(271, 32, 89, 25);
+constexpr QRect kAyuda(278, 67, 75, 19);
+constexpr QPoint kVersion(8, 72);
+} // namespace Lugar
 
-QLabel* Texto(const QString& texto, QWidget* padre, QRect lugar)
+QPushButton* BotonPrincipal(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar)
 {
-    auto* etiqueta = new QLabel(texto, padre);
-    etiqueta->setFont(Fuente("Arial", 16, true));
-    etiqueta->setWordWrap(true);
-    etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    etiqueta->setGeometry(lugar);
-    return etiqueta;
-}
-
-QPushButton* Boton(const QString& nombre, const QString& texto, QWidget* padre, QRect lugar)
-{
-    auto* boton = new QPushButton(texto, padre);
-    boton->setObjectName(nombre);
-    boton->setGeometry(lugar);
+    auto* boton = Boton(nombre, texto, padre, lugar);
     // Enter presses the button that has the focus, as Space does.
     boton->setAutoDefault(true);
     return boton;
 }
 
 // One direction's panel: its title and its "OK" button, which starts the run.
-QPushButton* PanelDireccion(QWidget* lienzo, QRect lugar, const QString& titulo, QRect lugarTitulo,
+QPushButton* PanelDireccion(QWidget* lienzo, const QRect& lugar, const QString& titulo, const QRect& lugarTitulo,
                             const char* boton)
 {
-    const QColor claro(0xFF, 0xEE, 0xDD), crema(0xF9, 0xD3, 0x7D);
-    auto* panel = new PanelDegradado(crema, Qt::white, claro, lienzo);
-    panel->setGeometry(lugar);
-    Texto(titulo, panel, lugarTitulo);
-    auto* ok = Boton(boton, TextosPrincipal::kOk, panel, {96, 120, 89, 25});
+    auto* panel = Panel(Degradados::kDireccion, lienzo, lugar);
+    auto* texto = Etiqueta("", titulo, panel, lugarTitulo);
+    texto->setFont(Fuente("Arial", 16, true));
+    texto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* ok = BotonPrincipal(boton, TextosPrincipal::kOk, panel, Lugar::kBotonDireccion);
     ok->setIcon(IconoVisto());
     return ok;
 }
@@ -82,37 +81,33 @@ void TMForm::construir()
     setProperty("temaAyuda", TemaAyuda::Principal);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(kAncho, kAlto);
+    setFixedSize(Lugar::kVentana);
     setFont(FuenteVentanas());
     QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, QColor(0xCC, 0xD8, 0xE6));
+    fondo.setColor(QPalette::Window, Colores::kAzulGris);
     setPalette(fondo);
     setAutoFillBackground(true);
 
     lienzo_ = new QWidget(this);
-    lienzo_->setGeometry(0, 0, kAncho, kAlto);
+    lienzo_->setGeometry(QRect(QPoint(0, 0), Lugar::kVentana));
 
     bExportar_ =
-        PanelDireccion(lienzo_, {0, 0, 315, 169}, TextosPrincipal::kExportar, {24, 24, 265, 57}, "BExportar");
+        PanelDireccion(lienzo_, Lugar::kExportar, TextosPrincipal::kExportar, Lugar::kTituloExportar, "BExportar");
     connect(bExportar_, &QPushButton::clicked, this, &TMForm::BExportarClick);
     bImportar_ =
-        PanelDireccion(lienzo_, {316, 0, 317, 169}, TextosPrincipal::kImportar, {8, 24, 305, 57}, "BImportar");
+        PanelDireccion(lienzo_, Lugar::kImportar, TextosPrincipal::kImportar, Lugar::kTituloImportar, "BImportar");
     connect(bImportar_, &QPushButton::clicked, this, &TMForm::BImportarClick);
 
-    auto* banda =
-        new PanelDegradado(QColor(0xC2, 0xCD, 0xFE), QColor(0xCF, 0xF2, 0xFE), QColor(0xCC, 0xD8, 0xE6), lienzo_);
-    banda->setGeometry(0, 168, 633, 97);
-    auto* salir = Boton("BSalir", TextosPrincipal::kSalir, banda, {271, 32, 89, 25});
+    auto* banda = Panel(Degradados::kBanda, lienzo_, Lugar::kBanda);
+    auto* salir = BotonPrincipal("BSalir", TextosPrincipal::kSalir, banda, Lugar::kSalir);
     connect(salir, &QPushButton::clicked, this, &QWidget::close);
-    auto* ayuda = Boton("Button1", TextosPrincipal::kAyuda, banda, {278, 67, 75, 19});
+    auto* ayuda = BotonPrincipal("Button1", TextosPrincipal::kAyuda, banda, Lugar::kAyuda);
     connect(ayuda, &QPushButton::clicked, this, &TMForm::Button1Click);
     auto* version = new QLabel(TextosPrincipal::kVersion, banda);
     version->setObjectName("LabelVersion");
-    QFont negrita = font();
-    negrita.setBold(true);
-    version->setFont(negrita);
+    version->setFont(Negrita(font()));
     version->setStyleSheet("color: red;");
-    version->move(8, 72);
+    version->move(Lugar::kVersion);
     version->adjustSize();
 }
 
@@ -120,7 +115,7 @@ void TMForm::FormCreate()
 {
     sesion_.resultadoTraspaso = 0;
     connect(&incrustacion_, &Incrustacion::anfitrionCerrado, this, &TMForm::anfitrionCerrado);
-    if (parametros_.size() != kParametrosIntegrado) return;
+    if (!pideModoIntegrado()) return;
     try {
         incrustacion_.incrustar(*this, LeerIdentificadorVentana(parametros_.at(1)));
         sesion_.modoIntegrado = static_cast<int>(parametros_.size());
@@ -143,7 +138,7 @@ void TMForm::showEvent(QShowEvent* evento)
         }
     }
     // The direction runs once the window is on screen; the count of parameters alone decides it.
-    if (parametros_.size() == kParametrosIntegrado) QTimer::singleShot(0, this, &TMForm::FormShow);
+    if (pideModoIntegrado()) QTimer::singleShot(0, this, &TMForm::FormShow);
 }
 
 void TMForm::FormShow()
@@ -163,7 +158,8 @@ void TMForm::FormShow()
 void TMForm::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
-    lienzo_->move(std::max(0, (width() - kAncho) / 2), std::max(0, (height() - kAlto) / 2));
+    lienzo_->move(std::max(0, (width() - Lugar::kVentana.width()) / 2),
+                  std::max(0, (height() - Lugar::kVentana.height()) / 2));
 }
 
 void TMForm::closeEvent(QCloseEvent* evento)
@@ -216,7 +212,7 @@ void TMForm::terminar()
     terminado_ = true;
     // Started with two parameters, the program is someone's integrated run: whatever happened, the
     // caller reads the code of this process, never one left by an earlier run.
-    const int estado = parametros_.size() == kParametrosIntegrado ? dejarResultado() : 0;
+    const int estado = pideModoIntegrado() ? dejarResultado() : 0;
     emit programaTerminado(estado);
 }
 

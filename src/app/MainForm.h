@@ -1,5 +1,6 @@
 #pragma once
 #include "app/InteraccionQt.h"
+#include "comun/ModoIntegrado.h"
 #include "comun/Sesion.h"
 
 #include <QStringList>
@@ -41,6 +42,9 @@ protected:
 
 private:
     void construir();
+    // The command line asks for integrated mode (two parameters), whether or not the window could be
+    // attached to the caller's window; sesion_.integrado() tells whether it was.
+    bool pideModoIntegrado() const { return parametros_.size() == kParametrosIntegrado; }
     void FormCreate();
     void FormShow();
     void ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspaso);

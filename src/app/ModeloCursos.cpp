@@ -5,6 +5,38 @@
 #include "text/Texto.h"
 
 #include <iterator>
+#include <string_view>
+
+namespace {
+
+// One column of the grid: what it shows and whether the user types into it.
+struct DescripcionColumna {
+    const char* titulo;
+    const char* campo; // field of CURSOST
+    int anchoVisible;  // in characters
+    std::string ControlCursos::Fila::*valor;
+    void (ControlCursos::*fijar)(std::size_t, std::string_view); // none: read only
+};
+
+using Fila = ControlCursos::Fila;
+using TextosVentanaCursos::kColumnas;
+
+// In the order of ModeloCursos::Columna.
+constexpr DescripcionColumna kDescripciones[] = {
+    {kColumnas[ModeloCursos::Clave], "CLAVE", 10, &Fila::clave, nullptr},
+    {kColumnas[ModeloCursos::Estudios], "ESTUD", 40, &Fila::estud, nullptr},
+    {kColumnas[ModeloCursos::Nivel], "NIVEL", 5, &Fila::nivel, &ControlCursos::fijarNivel},
+    {kColumnas[ModeloCursos::Curso], "CURSO", 3, &Fila::curso, &ControlCursos::fijarCurso},
+};
+static_assert(std::size(kDescripciones) == ModeloCursos::NumColumnas &&
+              std::size(kColumnas) == ModeloCursos::NumColumnas);
+
+const DescripcionColumna& Descripcion(int columna)
+{
+    return kDescripciones[columna];
+}
+
+} // namespace
 
 ModeloCursos::ModeloCursos(ControlCursos& cursos, std::function<void(std::exception_ptr)> alFallar,
                            QObject* parent)
@@ -25,36 +57,20 @@ int ModeloCursos::columnCount(const QModelIndex& padre) const
 QVariant ModeloCursos::data(const QModelIndex& indice, int papel) const
 {
     if (!indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole)) return {};
-    const ControlCursos::Fila& fila = cursos_.fila(static_cast<std::size_t>(indice.row()));
-    const std::string* campo = nullptr;
-    switch (indice.column()) {
-    case Clave:
-        campo = &fila.clave;
-        break;
-    case Estudios:
-        campo = &fila.estud;
-        break;
-    case Nivel:
-        campo = &fila.nivel;
-        break;
-    default:
-        campo = &fila.curso;
-        break;
-    }
-    return QString::fromStdString(AnsiAUtf8(*campo));
+    const Fila& fila = cursos_.fila(static_cast<std::size_t>(indice.row()));
+    return QString::fromStdString(AnsiAUtf8(fila.*Descripcion(indice.column()).valor));
 }
 
 QVariant ModeloCursos::headerData(int seccion, Qt::Orientation orientacion, int papel) const
 {
     if (orientacion != Qt::Horizontal || papel != Qt::DisplayRole) return {};
-    static_assert(std::size(TextosVentanaCursos::kColumnas) == NumColumnas);
-    return seccion >= 0 && seccion < NumColumnas ? QString(TextosVentanaCursos::kColumnas[seccion]) : QVariant();
+    return seccion >= 0 && seccion < NumColumnas ? QString(Descripcion(seccion).titulo) : QVariant();
 }
 
 Qt::ItemFlags ModeloCursos::flags(const QModelIndex& indice) const
 {
     Qt::ItemFlags banderas = QAbstractTableModel::flags(indice);
-    if (indice.column() == Nivel || indice.column() == Curso) banderas |= Qt::ItemIsEditable;
+    if (indice.isValid() && Descripcion(indice.column()).fijar) banderas |= Qt::ItemIsEditable;
     return banderas;
 }
 
@@ -63,10 +79,7 @@ bool ModeloCursos::setData(const QModelIndex& indice, const QVariant& valor, int
     if (!indice.isValid() || papel != Qt::EditRole || !(flags(indice) & Qt::ItemIsEditable)) return false;
     const std::string texto = Utf8AAnsi(valor.toString().toStdString());
     try {
-        if (indice.column() == Nivel)
-            cursos_.fijarNivel(static_cast<std::size_t>(indice.row()), texto);
-        else
-            cursos_.fijarCurso(static_cast<std::size_t>(indice.row()), texto);
+        (cursos_.*Descripcion(indice.column()).fijar)(static_cast<std::size_t>(indice.row()), texto);
     } catch (...) {
         alFallar_(std::current_exception());
         return false;
@@ -83,12 +96,10 @@ void ModeloCursos::recargar()
 
 int ModeloCursos::ancho(int columna)
 {
-    static const char* const campos[NumColumnas] = {"CLAVE", "ESTUD", "NIVEL", "CURSO"};
-    return AnchoDe(CamposCursosT(), campos[columna]);
+    return AnchoDe(CamposCursosT(), Descripcion(columna).campo);
 }
 
 int ModeloCursos::anchoVisible(int columna)
 {
-    static const int anchos[NumColumnas] = {10, 40, 5, 3};
-    return anchos[columna];
+    return Descripcion(columna).anchoVisible;
 }

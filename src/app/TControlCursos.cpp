@@ -2,14 +2,13 @@
 
 #include "app/Apariencia.h"
 #include "app/Ayuda.h"
-#include "app/InteraccionQt.h"
+#include "app/EjecutorModal.h"
 #include "app/ModeloCursos.h"
 #include "export/Cursos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,8 +17,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -96,20 +95,6 @@ private:
     RejillaCursos* rejilla_;
 };
 
-QLabel* Etiqueta(const QString& texto, QWidget* padre, const QString& estilo = {})
-{
-    auto* etiqueta = new QLabel(texto, padre);
-    etiqueta->setWordWrap(true);
-    if (!estilo.isEmpty()) etiqueta->setStyleSheet(estilo);
-    return etiqueta;
-}
-
-QFont Negrita(QFont fuente)
-{
-    fuente.setBold(true);
-    return fuente;
-}
-
 // Where every part of the fixed-size window lies, in pixels.
 namespace Lugar {
 constexpr QSize kVentana(686, 499);
@@ -119,7 +104,10 @@ constexpr QSize kBotonNavegador(27, 24);
 constexpr QRect kRejilla(3, 56, 454, 433);
 constexpr QRect kTituloIncidencia(468, 56, 210, 15);
 constexpr QRect kTextoIncidencia(473, 72, 180, 65);
-constexpr QRect kExplicacion(471, 140, 210, 255);
+// "¡ IMPORTANTE !" and each paragraph of the explanation below it.
+constexpr QRect kExplicacion[] = {{471, 140, 210, 13}, {471, 156, 210, 39}, {471, 198, 210, 26},
+                                  {471, 227, 210, 13}, {471, 243, 210, 39}, {471, 285, 210, 52},
+                                  {471, 340, 210, 39}};
 constexpr QRect kOk(519, 397, 101, 25);
 constexpr QRect kSalidaForzada(463, 424, 218, 24);
 constexpr QRect kAvisoSalida(479, 450, 182, 39);
@@ -129,13 +117,12 @@ const QString kEstiloAviso = "color: red; background-color: yellow; font-weight:
 
 } // namespace
 
-TControlCursos::TControlCursos(ControlCursos& cursos, InteraccionQt& interaccion, QWidget* parent)
-    : DialogoTraspaso(interaccion, "ControlCursos", TextosCursos::kTitulo, TemaAyuda::Cursos, parent),
-      cursos_(cursos)
+TControlCursos::TControlCursos(ControlCursos& cursos, EjecutorModal& ejecutor, QWidget* parent)
+    : DialogoTraspaso(ejecutor, "ControlCursos", TextosCursos::kTitulo, TemaAyuda::Cursos, parent), cursos_(cursos)
 {
     construir();
     // The incident texts belong beside "¡Atención! Falta algún Dato", while that message is up.
-    connect(&interaccion, &InteraccionQt::mensajeAMostrar, this, &TControlCursos::actualizarElementos);
+    connect(&ejecutor, &EjecutorModal::mensajeAMostrar, this, &TControlCursos::actualizarElementos);
 }
 
 TControlCursos::~TControlCursos() = default;
@@ -144,8 +131,7 @@ void TControlCursos::construir()
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Lugar::kVentana);
-    auto* panel = new PanelDegradado(QColor(0x00, 0x80, 0x00), Qt::white, QColor(0x00, 0x80, 0x00), this);
-    panel->setGeometry(QRect(QPoint(0, 0), Lugar::kVentana));
+    auto* panel = Panel(Degradados::kCursos, this, QRect(QPoint(0, 0), Lugar::kVentana));
 
     construirTitulo(panel);
     construirNavegador(panel);
@@ -153,17 +139,15 @@ void TControlCursos::construir()
     construirIncidencias(panel);
     construirExplicacion(panel);
     construirBotones(panel);
-    setTabOrder(rejilla_, bitBtn1_);
-    setTabOrder(bitBtn1_, bitBtn2_);
+    setTabOrder(rejilla_, botonOk_);
+    setTabOrder(botonOk_, botonSalidaForzada_);
     actualizarElementos();
 }
 
 void TControlCursos::construirTitulo(QWidget* panel)
 {
     auto* titulo = new QLabel(TextosVentanaCursos::kCabecera, panel);
-    QFont fuente = Fuente("Arial", 16, true);
-    fuente.setUnderline(true);
-    titulo->setFont(fuente);
+    titulo->setFont(Subrayada(Fuente("Arial", 16, true)));
     titulo->setStyleSheet("color: white;");
     titulo->move(Lugar::kTitulo);
     titulo->adjustSize();
@@ -174,34 +158,33 @@ void TControlCursos::construirNavegador(QWidget* panel)
     auto* navegador = new QWidget(panel);
     navegador->setObjectName("Navegador");
     navegador->setGeometry(Lugar::kNavegador);
-    auto* capa = new QHBoxLayout(navegador);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-    const auto& textos = TextosVentanaCursos::kNavegador;
-    auto boton = [&](const char* nombre, const TextosVentanaCursos::BotonNavegador& texto, auto accion) {
+    // The buttons side by side from the left, in the order of their texts.
+    int orden = 0;
+    auto boton = [&](const char* nombre, auto accion) {
+        const TextosVentanaCursos::BotonNavegador& texto = TextosVentanaCursos::kNavegador[orden];
         auto* b = new QToolButton(navegador);
         b->setObjectName(nombre);
         b->setText(texto.glifo);
         b->setToolTip(texto.indicacion);
-        b->setFixedSize(Lugar::kBotonNavegador);
+        b->setGeometry(QRect(QPoint(orden * Lugar::kBotonNavegador.width(), 0), Lugar::kBotonNavegador));
         connect(b, &QToolButton::clicked, this, accion);
-        capa->addWidget(b);
+        ++orden;
     };
-    boton("NavPrimero", textos[0], [this] { navegar(-1, true); });
-    boton("NavPaginaAnterior", textos[1], [this] { navegar(-filasPorPagina(), false); });
-    boton("NavAnterior", textos[2], [this] { navegar(-1, false); });
-    boton("NavSiguiente", textos[3], [this] { navegar(1, false); });
-    boton("NavPaginaSiguiente", textos[4], [this] { navegar(filasPorPagina(), false); });
-    boton("NavUltimo", textos[5], [this] { navegar(1, true); });
-    boton("NavEditar", textos[6], [this] {
+    boton("NavPrimero", [this] { navegar(-1, true); });
+    boton("NavPaginaAnterior", [this] { navegar(-filasPorPagina(), false); });
+    boton("NavAnterior", [this] { navegar(-1, false); });
+    boton("NavSiguiente", [this] { navegar(1, false); });
+    boton("NavPaginaSiguiente", [this] { navegar(filasPorPagina(), false); });
+    boton("NavUltimo", [this] { navegar(1, true); });
+    boton("NavEditar", [this] {
         QModelIndex actual = rejilla_->currentIndex();
         if (!actual.isValid()) return;
         if (!(actual.flags() & Qt::ItemIsEditable)) actual = actual.siblingAtColumn(ModeloCursos::Nivel);
         rejilla_->setCurrentIndex(actual);
         rejilla_->edit(actual);
     });
-    boton("NavGrabar", textos[7], [this] { terminarEdicion(); });
-    boton("NavCancelar", textos[8], [this] {
+    boton("NavGrabar", [this] { terminarEdicion(); });
+    boton("NavCancelar", [this] {
         // Escape in the open editor drops what was typed there.
         QWidget* foco = QApplication::focusWidget();
         if (foco && rejilla_->isAncestorOf(foco) && foco != rejilla_) {
@@ -209,7 +192,7 @@ void TControlCursos::construirNavegador(QWidget* panel)
             QApplication::sendEvent(foco, &escape);
         }
     });
-    boton("NavRefrescar", textos[9], [this] {
+    boton("NavRefrescar", [this] {
         terminarEdicion();
         const QModelIndex actual = rejilla_->currentIndex();
         modelo_->recargar();
@@ -272,54 +255,41 @@ void TControlCursos::construirIncidencias(QWidget* panel)
 {
     tituloIncidencia_ = new QLabel(TextosVentanaCursos::kTituloIncidencia, panel);
     tituloIncidencia_->setObjectName("TituloIncidencia");
-    QFont subrayada = Negrita(font());
-    subrayada.setUnderline(true);
-    tituloIncidencia_->setFont(subrayada);
+    tituloIncidencia_->setFont(Subrayada(Negrita(font())));
     tituloIncidencia_->setStyleSheet("color: red; background-color: white;");
     tituloIncidencia_->setAlignment(Qt::AlignCenter);
     tituloIncidencia_->setGeometry(Lugar::kTituloIncidencia);
 
-    textoIncidencia_ = Etiqueta(TextosVentanaCursos::kTextoIncidencia, panel, kEstiloAviso);
-    textoIncidencia_->setObjectName("TextoIncidencia");
-    textoIncidencia_->setGeometry(Lugar::kTextoIncidencia);
+    textoIncidencia_ =
+        Etiqueta("TextoIncidencia", TextosVentanaCursos::kTextoIncidencia, panel, Lugar::kTextoIncidencia);
+    textoIncidencia_->setStyleSheet(kEstiloAviso);
 }
 
 void TControlCursos::construirExplicacion(QWidget* panel)
 {
-    auto* explicacion = new QWidget(panel);
-    explicacion->setGeometry(Lugar::kExplicacion);
-    auto* capa = new QVBoxLayout(explicacion);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(3);
-    auto* importante = Etiqueta(TextosVentanaCursos::kImportante, explicacion);
-    importante->setFont(Negrita(font()));
-    capa->addWidget(importante);
-    for (const char* linea : TextosVentanaCursos::kExplicacion)
-        capa->addWidget(Etiqueta(linea, explicacion));
-    capa->addStretch();
+    static_assert(std::size(Lugar::kExplicacion) == 1 + std::size(TextosVentanaCursos::kExplicacion));
+    Etiqueta("", TextosVentanaCursos::kImportante, panel, Lugar::kExplicacion[0])->setFont(Negrita(font()));
+    for (std::size_t parrafo = 0; parrafo < std::size(TextosVentanaCursos::kExplicacion); ++parrafo)
+        Etiqueta("", TextosVentanaCursos::kExplicacion[parrafo], panel, Lugar::kExplicacion[parrafo + 1]);
 }
 
 void TControlCursos::construirBotones(QWidget* panel)
 {
-    bitBtn1_ = new QPushButton(IconoVisto(), TextosVentanaCursos::kOk, panel);
-    bitBtn1_->setObjectName("BitBtn1");
-    bitBtn1_->setFont(Negrita(font()));
-    bitBtn1_->setGeometry(Lugar::kOk);
-    bitBtn1_->setAutoDefault(false);
-    connect(bitBtn1_, &QPushButton::clicked, this, &TControlCursos::bitBtn1Click);
+    botonOk_ = Boton("BitBtn1", TextosVentanaCursos::kOk, panel, Lugar::kOk);
+    botonOk_->setIcon(IconoVisto());
+    botonOk_->setFont(Negrita(font()));
+    botonOk_->setAutoDefault(false);
+    connect(botonOk_, &QPushButton::clicked, this, &TControlCursos::confirmar);
 
-    bitBtn2_ = new QPushButton(TextosVentanaCursos::kSalidaForzada, panel);
-    bitBtn2_->setObjectName("BitBtn2");
-    bitBtn2_->setFont(Negrita(font()));
-    bitBtn2_->setStyleSheet("color: red;");
-    bitBtn2_->setGeometry(Lugar::kSalidaForzada);
-    bitBtn2_->setAutoDefault(false);
-    connect(bitBtn2_, &QPushButton::clicked, this, &TControlCursos::bitBtn2Click);
+    botonSalidaForzada_ = Boton("BitBtn2", TextosVentanaCursos::kSalidaForzada, panel, Lugar::kSalidaForzada);
+    botonSalidaForzada_->setFont(Negrita(font()));
+    botonSalidaForzada_->setStyleSheet("color: red;");
+    botonSalidaForzada_->setAutoDefault(false);
+    connect(botonSalidaForzada_, &QPushButton::clicked, this, &TControlCursos::forzarSalida);
 
-    avisoSalida_ = Etiqueta(TextosVentanaCursos::kAvisoSalida, panel, kEstiloAviso);
-    avisoSalida_->setObjectName("AvisoSalida");
+    avisoSalida_ = Etiqueta("AvisoSalida", TextosVentanaCursos::kAvisoSalida, panel, Lugar::kAvisoSalida);
+    avisoSalida_->setStyleSheet(kEstiloAviso);
     avisoSalida_->setAlignment(Qt::AlignCenter);
-    avisoSalida_->setGeometry(Lugar::kAvisoSalida);
 }
 
 void TControlCursos::ejecutar()
@@ -348,7 +318,7 @@ void TControlCursos::closeEvent(QCloseEvent* evento)
 {
     // Closing must not carry the export on with courses lacking a level: the same check as OK, and a
     // refusal brings the window back.
-    bitBtn1Click();
+    confirmar();
     evento->setAccepted(!isVisible());
 }
 
@@ -369,7 +339,7 @@ void TControlCursos::keyPressEvent(QKeyEvent* evento)
     QDialog::keyPressEvent(evento);
 }
 
-void TControlCursos::bitBtn1Click()
+void TControlCursos::confirmar()
 {
     terminarCon([this] {
         cursos_.BitBtn1Click();
@@ -377,7 +347,7 @@ void TControlCursos::bitBtn1Click()
     });
 }
 
-void TControlCursos::bitBtn2Click()
+void TControlCursos::forzarSalida()
 {
     terminarCon([this] { cursos_.BitBtn2Click(); });
 }
@@ -395,7 +365,7 @@ void TControlCursos::actualizarElementos()
 {
     tituloIncidencia_->setVisible(cursos_.incidenciaVisible());
     textoIncidencia_->setVisible(cursos_.incidenciaVisible());
-    bitBtn2_->setVisible(cursos_.salidaForzadaVisible());
+    botonSalidaForzada_->setVisible(cursos_.salidaForzadaVisible());
     avisoSalida_->setVisible(cursos_.salidaForzadaVisible());
 }
 

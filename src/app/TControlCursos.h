@@ -4,7 +4,7 @@
 #include <functional>
 
 class ControlCursos;
-class InteraccionQt;
+class EjecutorModal;
 class ModeloCursos;
 class QCloseEvent;
 class QKeyEvent;
@@ -18,7 +18,7 @@ class QWidget;
 class TControlCursos : public DialogoTraspaso {
     Q_OBJECT
 public:
-    TControlCursos(ControlCursos& cursos, InteraccionQt& interaccion, QWidget* parent = nullptr);
+    TControlCursos(ControlCursos& cursos, EjecutorModal& ejecutor, QWidget* parent = nullptr);
     ~TControlCursos() override;
 
     // FormShow and the grid's entry, then the modal showing.
@@ -42,8 +42,9 @@ private:
     void construirExplicacion(QWidget* panel);
     void construirBotones(QWidget* panel);
 
-    void bitBtn1Click();
-    void bitBtn2Click();
+    // OK ("BitBtn1") and the forced exit ("BitBtn2").
+    void confirmar();
+    void forzarSalida();
     // The end through a button: the value being typed is stored, then the logic's step runs once.
     void terminarCon(const std::function<void()>& paso);
     void actualizarElementos();
@@ -57,8 +58,8 @@ private:
     QTableView* rejilla_ = nullptr;
     QLabel* tituloIncidencia_ = nullptr;
     QLabel* textoIncidencia_ = nullptr;
-    QPushButton* bitBtn1_ = nullptr;
-    QPushButton* bitBtn2_ = nullptr;
+    QPushButton* botonOk_ = nullptr;
+    QPushButton* botonSalidaForzada_ = nullptr;
     QLabel* avisoSalida_ = nullptr;
     bool terminado_ = false;
 };

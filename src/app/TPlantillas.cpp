@@ -6,14 +6,12 @@
 #include "text/Texto.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -108,88 +106,91 @@ QString Utf8(const std::string& ansi)
     return QString::fromStdString(AnsiAUtf8(ansi));
 }
 
-QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre)
-{
-    auto* etiqueta = new QLabel(texto, padre);
-    etiqueta->setObjectName(nombre);
-    etiqueta->setWordWrap(true);
-    return etiqueta;
-}
+// Where every part of the fixed-size window lies, in pixels.
+namespace Lugar {
+constexpr QSize kVentana(560, 430);
+constexpr QRect kInstruccion(12, 12, 536, 13);
+constexpr QRect kComoSeleccionar(12, 31, 536, 52);
+constexpr QRect kTituloMarcos(12, 89, 265, 13);
+constexpr QRect kMarcos(12, 108, 265, 223);
+constexpr QRect kNombre(12, 337, 265, 13);
+constexpr QRect kPrimeraFecha(12, 356, 265, 13);
+constexpr QRect kSegundaFecha(12, 375, 265, 13);
+constexpr QRect kTituloHoras(283, 89, 265, 13);
+constexpr QRect kHoras(283, 108, 265, 280);
+constexpr QRect kContinuar(447, 394, 101, 24);
+} // namespace Lugar
 
 } // namespace
 
-TPlantillas::TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWidget* parent)
-    : DialogoTraspaso(interaccion, "Plantillas", TextosPlantillas::kTitulo, TemaAyuda::Marcos, parent),
+TPlantillas::TPlantillas(Plantillas& plantillas, EjecutorModal& ejecutor, QWidget* parent)
+    : DialogoTraspaso(ejecutor, "Plantillas", TextosPlantillas::kTitulo, TemaAyuda::Marcos, parent),
       plantillas_(plantillas)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(560, 430);
+    construir();
+    connect(listaMarcos_, &QListWidget::clicked, this,
+            [this](const QModelIndex& indice) { ListBox2Click(indice.row()); });
+    connect(listaMarcos_, &QListWidget::currentRowChanged, this, [this](int linea) {
+        if (!rellenando_ && linea >= 0) ListBox2Click(linea);
+    });
+}
 
-    auto* panel = new PanelDegradado(QColor(0xC2, 0xCD, 0xFE), Qt::white, QColor(0xCC, 0xD8, 0xE6), this);
-    auto* capaDialogo = new QVBoxLayout(this);
-    capaDialogo->setContentsMargins(0, 0, 0, 0);
-    capaDialogo->addWidget(panel);
+void TPlantillas::construir()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Lugar::kVentana);
+    auto* panel = Panel(Degradados::kMarcos, this, QRect(QPoint(0, 0), Lugar::kVentana));
 
-    QFont negrita = font();
-    negrita.setBold(true);
-    auto* instruccion = Etiqueta("LabelPlantillas", TextosPlantillas::kInstruccion, panel);
-    instruccion->setFont(negrita);
-    auto* comoSeleccionar = Etiqueta(
-        "LabelSelec", QString(TextosPlantillas::kComoSeleccionar) + "\n" + TextosVentanaMarcos::kComoSeleccionarTeclado, panel);
+    construirInstrucciones(panel);
+    construirMarcos(panel);
+    construirHoras(panel);
+    botonContinuar_ = Boton("BitBtnContinuar", TextosVentanaMarcos::kContinuar, panel, Lugar::kContinuar);
+    botonContinuar_->setIcon(IconoVisto());
+    botonContinuar_->setDefault(true);
+    connect(botonContinuar_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TPlantillas::construirInstrucciones(QWidget* panel)
+{
+    const QFont negrita = Negrita(font());
+    Etiqueta("LabelPlantillas", TextosPlantillas::kInstruccion, panel, Lugar::kInstruccion)->setFont(negrita);
+    auto* comoSeleccionar =
+        Etiqueta("LabelSelec",
+                 QString(TextosPlantillas::kComoSeleccionar) + "\n" + TextosVentanaMarcos::kComoSeleccionarTeclado,
+                 panel, Lugar::kComoSeleccionar);
     QFont negritaCursiva = negrita;
     negritaCursiva.setItalic(true);
     comoSeleccionar->setFont(negritaCursiva);
     comoSeleccionar->setStyleSheet("color: red;");
+}
 
-    listBox2_ = new ListaMarcos(panel);
-    listBox2_->setObjectName("ListBox2");
-    labelNombre_ = Etiqueta("LabelNombre", "-", panel);
-    QFont subrayada = negrita;
-    subrayada.setUnderline(true);
-    labelNombre_->setFont(subrayada);
-    labelPlanFec1_ = Etiqueta("LabelPlanFec1", "-", panel);
-    labelPlanFec1_->setFont(negrita);
-    labelPlanFec2_ = Etiqueta("LabelPlanFec2", "-", panel);
-    labelPlanFec2_->setFont(negrita);
-    listBox1_ = new QListWidget(panel);
-    listBox1_->setObjectName("ListBox1");
-    listBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
+void TPlantillas::construirMarcos(QWidget* panel)
+{
+    Etiqueta("LabelMarcos", TextosVentanaMarcos::kMarcos, panel, Lugar::kTituloMarcos);
+    listaMarcos_ = new ListaMarcos(panel);
+    listaMarcos_->setObjectName("ListBox2");
+    listaMarcos_->setGeometry(Lugar::kMarcos);
+    const QFont negrita = Negrita(font());
+    nombreMarco_ = Etiqueta("LabelNombre", "-", panel, Lugar::kNombre);
+    nombreMarco_->setFont(Subrayada(negrita));
+    // One line: a long name is cut short, whole in its tooltip.
+    nombreMarco_->setWordWrap(false);
+    primeraFecha_ = Etiqueta("LabelPlanFec1", "-", panel, Lugar::kPrimeraFecha);
+    primeraFecha_->setFont(negrita);
+    segundaFecha_ = Etiqueta("LabelPlanFec2", "-", panel, Lugar::kSegundaFecha);
+    segundaFecha_->setFont(negrita);
+}
+
+void TPlantillas::construirHoras(QWidget* panel)
+{
+    Etiqueta("Label1", TextosVentanaMarcos::kHoras, panel, Lugar::kTituloHoras);
+    listaHoras_ = new QListWidget(panel);
+    listaHoras_->setObjectName("ListBox1");
+    listaHoras_->setGeometry(Lugar::kHoras);
+    listaHoras_->setSelectionMode(QAbstractItemView::SingleSelection);
     // The hours only show the frame in view: Tab goes between the frames and "Continuar".
-    listBox1_->setFocusPolicy(Qt::NoFocus);
-
-    bitBtnContinuar_ = new QPushButton(IconoVisto(), TextosVentanaMarcos::kContinuar, panel);
-    bitBtnContinuar_->setObjectName("BitBtnContinuar");
-    bitBtnContinuar_->setDefault(true);
-    bitBtnContinuar_->setMinimumWidth(101);
-    connect(bitBtnContinuar_, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(Etiqueta("LabelMarcos", TextosVentanaMarcos::kMarcos, panel));
-    izquierda->addWidget(listBox2_, 1);
-    izquierda->addWidget(labelNombre_);
-    izquierda->addWidget(labelPlanFec1_);
-    izquierda->addWidget(labelPlanFec2_);
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(Etiqueta("Label1", TextosVentanaMarcos::kHoras, panel));
-    derecha->addWidget(listBox1_, 1);
-    auto* listas = new QHBoxLayout;
-    listas->addLayout(izquierda, 1);
-    listas->addLayout(derecha, 1);
-    auto* abajo = new QHBoxLayout;
-    abajo->addStretch();
-    abajo->addWidget(bitBtnContinuar_);
-    auto* capa = new QVBoxLayout(panel);
-    capa->setContentsMargins(12, 12, 12, 12);
-    capa->addWidget(instruccion);
-    capa->addWidget(comoSeleccionar);
-    capa->addLayout(listas, 1);
-    capa->addLayout(abajo);
-
-    connect(listBox2_, &QListWidget::clicked, this,
-            [this](const QModelIndex& indice) { ListBox2Click(indice.row()); });
-    connect(listBox2_, &QListWidget::currentRowChanged, this, [this](int linea) {
-        if (!rellenando_ && linea >= 0) ListBox2Click(linea);
-    });
+    listaHoras_->setFocusPolicy(Qt::NoFocus);
 }
 
 TPlantillas::~TPlantillas() = default;
@@ -212,7 +213,7 @@ void TPlantillas::done(int resultado)
     if (!cerrado_) {
         cerrado_ = true;
         std::vector<std::size_t> seleccionadas;
-        for (const QModelIndex& indice : listBox2_->selectionModel()->selectedIndexes())
+        for (const QModelIndex& indice : listaMarcos_->selectionModel()->selectedIndexes())
             seleccionadas.push_back(static_cast<std::size_t>(indice.row()));
         protegido([&] { plantillas_.FormClose(seleccionadas); });
     }
@@ -223,12 +224,12 @@ void TPlantillas::FormActivate()
 {
     protegido([this] { plantillas_.FormActivate(); });
     rellenando_ = true;
-    listBox2_->clear();
+    listaMarcos_->clear();
     for (const std::string& codigo : plantillas_.marcos())
-        listBox2_->addItem(Utf8(codigo));
+        listaMarcos_->addItem(Utf8(codigo));
     // No line is selected, so none may look it: the list must not make its first line the current
     // one, drawn highlighted, when it gets the focus.
-    listBox2_->setCurrentIndex(QModelIndex());
+    listaMarcos_->setCurrentIndex(QModelIndex());
     rellenando_ = false;
     mostrarVista();
 }
@@ -241,12 +242,15 @@ void TPlantillas::ListBox2Click(int linea)
 
 void TPlantillas::mostrarVista()
 {
-    labelNombre_->setText(Utf8(plantillas_.nombre()));
-    labelPlanFec1_->setText(Utf8(plantillas_.fecha1()));
-    labelPlanFec2_->setText(Utf8(plantillas_.fecha2()));
-    listBox1_->clear();
+    const QString nombre = Utf8(plantillas_.nombre());
+    const QString visible = nombreMarco_->fontMetrics().elidedText(nombre, Qt::ElideRight, nombreMarco_->width());
+    nombreMarco_->setText(visible);
+    nombreMarco_->setToolTip(visible == nombre ? QString() : nombre);
+    primeraFecha_->setText(Utf8(plantillas_.fecha1()));
+    segundaFecha_->setText(Utf8(plantillas_.fecha2()));
+    listaHoras_->clear();
     for (const std::string& hora : plantillas_.horas())
-        listBox1_->addItem(Utf8(hora));
+        listaHoras_->addItem(Utf8(hora));
 }
 
 void TPlantillas::terminarPorFallo()

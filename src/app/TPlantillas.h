@@ -1,7 +1,7 @@
 #pragma once
 #include "app/DialogoTraspaso.h"
 
-class InteraccionQt;
+class EjecutorModal;
 class Plantillas;
 class QLabel;
 class QListWidget;
@@ -12,7 +12,7 @@ class QPushButton;
 class TPlantillas : public DialogoTraspaso {
     Q_OBJECT
 public:
-    TPlantillas(Plantillas& plantillas, InteraccionQt& interaccion, QWidget* parent = nullptr);
+    TPlantillas(Plantillas& plantillas, EjecutorModal& ejecutor, QWidget* parent = nullptr);
     ~TPlantillas() override;
 
     // FormActivate, then the modal showing.
@@ -24,18 +24,24 @@ protected:
     bool event(QEvent* evento) override;
 
 private:
+    // The window, one region after another.
+    void construir();
+    void construirInstrucciones(QWidget* panel);
+    void construirMarcos(QWidget* panel);
+    void construirHoras(QWidget* panel);
+
     void FormActivate();
     void ListBox2Click(int linea);
     void mostrarVista();
     void terminarPorFallo() override;
 
     Plantillas& plantillas_;
-    QListWidget* listBox2_ = nullptr;
-    QListWidget* listBox1_ = nullptr;
-    QLabel* labelNombre_ = nullptr;
-    QLabel* labelPlanFec1_ = nullptr;
-    QLabel* labelPlanFec2_ = nullptr;
-    QPushButton* bitBtnContinuar_ = nullptr;
+    QListWidget* listaMarcos_ = nullptr;
+    QListWidget* listaHoras_ = nullptr;
+    QLabel* nombreMarco_ = nullptr;
+    QLabel* primeraFecha_ = nullptr;
+    QLabel* segundaFecha_ = nullptr;
+    QPushButton* botonContinuar_ = nullptr;
     bool rellenando_ = false;
     bool cerrado_ = false;
 };

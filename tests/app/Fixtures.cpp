@@ -4,6 +4,7 @@
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -73,6 +74,14 @@ Contestador& AbrirExportacion(Contestador& contestador, const Escenario& escenar
         .luego(elegir(kDialogoSeneca, seneca))
         .luego(Contestador::aceptarMensaje(kPlanificacion))
         .luego(elegir(kDialogoPlanificacion, planificacion));
+}
+
+VentanaAyuda* AyudaAbierta()
+{
+    // The program keeps at most one help window.
+    for (QWidget* ventana : QApplication::topLevelWidgets())
+        if (auto* ayuda = qobject_cast<VentanaAyuda*>(ventana)) return ayuda;
+    return nullptr;
 }
 
 void AislarAjustes()

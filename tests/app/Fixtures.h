@@ -1,5 +1,6 @@
 #pragma once
 #include "Contestador.h"
+#include "app/Ayuda.h"
 #include "app/Incrustacion.h"
 #include "app/MainForm.h"
 #include "comun/Sesion.h"
@@ -70,6 +71,9 @@ inline const QString kDialogoPlanificacion = "Archivo XML de PLANIFICACIÓN";
 // file of the "seneca" subfolder; an empty name cancels that dialog).
 Contestador& AbrirExportacion(Contestador& contestador, const Escenario& escenario, const std::string& seneca,
                               const std::string& planificacion);
+
+// The help window now open (or closed and not yet destroyed), if any.
+VentanaAyuda* AyudaAbierta();
 
 // The user's own settings (the file dialogs' folders) go to a folder of the test, empty at first.
 void AislarAjustes();

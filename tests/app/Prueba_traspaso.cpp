@@ -374,6 +374,14 @@ void PruebaTraspaso::ventanaDeMarcos()
                   "cursor normal sobre el diálogo");
         auto* lista = Hijo<QListWidget>(dialogo, "ListBox2");
         Comprobar(lista->count() == 2 && lista->item(0)->text() == "J1", "lista de marcos");
+        Comprobar(dialogo->size() == QSize(560, 430) && dialogo->minimumSize() == dialogo->maximumSize(),
+                  "tamaño fijo de la ventana de marcos");
+        const std::pair<const char*, QRect> lugares[] = {
+            {"LabelSelec", {12, 31, 536, 52}},   {"ListBox2", {12, 108, 265, 223}},
+            {"LabelNombre", {12, 337, 265, 13}}, {"LabelPlanFec2", {12, 375, 265, 13}},
+            {"ListBox1", {283, 108, 265, 280}},  {"BitBtnContinuar", {447, 394, 101, 24}}};
+        for (const auto& [nombre, lugar] : lugares)
+            Comprobar(Hijo<QWidget>(dialogo, nombre)->geometry() == lugar, QString("lugar de ") + nombre);
         Comprobar(Hijo<QPushButton>(dialogo, "BitBtnContinuar")->isDefault(), "Continuar es el botón por defecto");
         Comprobar(
             Hijo<QLabel>(dialogo, "LabelSelec")->text().startsWith("Para seleccionar más de un Marco Horario"),
