@@ -1,6 +1,6 @@
-; Installer of the TransZentarPlanif command for 64-bit Windows. makensis is given:
+; Installer of TransZentarPlanif for 64-bit Windows: the desktop program and the command. makensis is given:
 ;   VERSION    the program's version
-;   CONTENIDO  the folder with transzentar.exe, SENEMATERIAS.DBF and LEAME.txt
+;   CONTENIDO  the folder with transzentarplanif.exe, transzentar.exe, SENEMATERIAS.DBF, LEAME.txt and ayuda\
 ;   SALIDA     the installer to write
 Unicode true
 Target amd64-unicode
@@ -42,15 +42,18 @@ FunctionEnd
 Section "${NOMBRE}"
     SetShellVarContext all
     SetOutPath "$INSTDIR"
+    File "${CONTENIDO}\transzentarplanif.exe"
     File "${CONTENIDO}\transzentar.exe"
-    ; The program looks for its reference table beside itself.
+    ; The programs look for their reference table beside themselves, the desktop program for its help pages.
     File "${CONTENIDO}\SENEMATERIAS.DBF"
     File "${CONTENIDO}\LEAME.txt"
+    File /r "${CONTENIDO}\ayuda"
     WriteUninstaller "$INSTDIR\desinstalar.exe"
 
-    ; A console program: the Start menu opens a command window in its folder.
     CreateDirectory "$SMPROGRAMS\${NOMBRE}"
-    CreateShortcut "$SMPROGRAMS\${NOMBRE}\${NOMBRE}.lnk" "$SYSDIR\cmd.exe" \
+    CreateShortcut "$SMPROGRAMS\${NOMBRE}\${NOMBRE}.lnk" "$INSTDIR\transzentarplanif.exe"
+    ; The command is a console program: its entry opens a command window in its folder.
+    CreateShortcut "$SMPROGRAMS\${NOMBRE}\${NOMBRE} (orden).lnk" "$SYSDIR\cmd.exe" \
         '/k "cd /d "$INSTDIR" && transzentar ayuda"' "$INSTDIR\transzentar.exe"
     CreateShortcut "$SMPROGRAMS\${NOMBRE}\Léame.lnk" "$INSTDIR\LEAME.txt"
     CreateShortcut "$SMPROGRAMS\${NOMBRE}\Desinstalar ${NOMBRE}.lnk" "$INSTDIR\desinstalar.exe"
@@ -68,9 +71,11 @@ SectionEnd
 
 Section "Uninstall"
     SetShellVarContext all
+    Delete "$INSTDIR\transzentarplanif.exe"
     Delete "$INSTDIR\transzentar.exe"
     Delete "$INSTDIR\SENEMATERIAS.DBF"
     Delete "$INSTDIR\LEAME.txt"
+    RMDir /r "$INSTDIR\ayuda"
     Delete "$INSTDIR\desinstalar.exe"
     RMDir "$INSTDIR"
     RMDir /r "$SMPROGRAMS\${NOMBRE}"
