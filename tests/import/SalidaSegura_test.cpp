@@ -2,7 +2,7 @@
 #include "data/Publicacion.h"
 #include "import/Horario.h"
 #include "import/InformeImportacion.h"
-#include "importacion/EntornoImportacion.h"
+#include "import/EntornoImportacion.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

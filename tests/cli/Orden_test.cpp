@@ -1,6 +1,6 @@
 #include "cli/OpcionesOrden.h"
 #include "data/Tabla.h"
-#include "orden/EjecutarOrden.h"
+#include "cli/EjecutarOrden.h"
 #include "text/Texto.h"
 
 #include <gtest/gtest.h>

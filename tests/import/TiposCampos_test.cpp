@@ -1,4 +1,4 @@
-#include "importacion/EntornoImportacion.h"
+#include "import/EntornoImportacion.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "apoyo/Proceso.h"
-#include "importacion/EntornoImportacion.h"
+#include "import/EntornoImportacion.h"
 
 #include "import/Horario.h"
 #include "informe/NombresCentro.h"

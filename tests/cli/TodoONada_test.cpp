@@ -1,5 +1,5 @@
 #include "apoyo/FalloInyectado.h"
-#include "orden/EjecutarOrden.h"
+#include "cli/EjecutarOrden.h"
 
 #include <gtest/gtest.h>
 

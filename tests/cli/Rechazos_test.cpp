@@ -1,4 +1,4 @@
-#include "orden/Rechazos.h"
+#include "cli/Rechazos.h"
 
 #include "apoyo/CasosNombrados.h"
 #include "data/Tabla.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "orden/EjecutarOrden.h"
+#include "cli/EjecutarOrden.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "orden/EjecutarOrden.h"
+#include "cli/EjecutarOrden.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "importacion/EntornoImportacion.h"
+#include "import/EntornoImportacion.h"
 
 #include "base/Error.h"
 #include "data/DocumentoXml.h"
