@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/ErrorSistema.h"
+#include "base/Ruta.h"
 #include "comun/FicheroElegido.h"
 #include "comun/ModoIntegrado.h"
 #include "comun/TextosVentanas.h"
