@@ -53,13 +53,15 @@ inline constexpr const char* kTextoIncidencia =
     "Se ha detectado que falta por indicar algún NIVEL  o CURSO. Complete el/los datos que falten, para poder "
     "concluir el proceso, antes de Salir.";
 inline constexpr const char* kImportante = "¡ IMPORTANTE !";
+inline constexpr const char* kEjemplosNiveles =
+    "Ejemplos de Niveles: BCT=Bach.C.T., BHC=Bach.Hum., BT=Bach.Tecnol., LS=Leng.Signos, GAD=Gest.Admin., "
+    "EDSO=ESO Diversificación, etc...";
 inline constexpr const char* kExplicacion[] = {
     "Las Abreviaturas de sus Grupos (Unidades), se formarán, en función del NIVEL y CURSO, del siguiente modo: ",
     "Por ejemplo, NIVEL=ESO y CURSO=1 daría como resultado",
     "Abreviatura del Grupo = ESO1A",
     "y así secuencialmente para el resto de Grupos del mismo NIVEL y CURSO, ESO1B, ESO1C.",
-    "Ejemplos de Niveles: BCT=Bach.C.T., BHC=Bach.Hum., BT=Bach.Tecnol., LS=Leng.Signos, GAD=Gest.Admin., "
-    "EDSO=ESO Diversificación, etc...",
+    kEjemplosNiveles,
     "Luego es de vital IMPORTANCIA que para cada NIVEL sus 5 Primeros caracteres sean DISTINTOS."};
 inline constexpr const char* kOk = "&OK";
 inline constexpr const char* kSalidaForzada = "Forzar Salida Sin Terminar Proceso ";

@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 bool Blanco(const std::string& texto)

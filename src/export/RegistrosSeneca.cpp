@@ -73,7 +73,7 @@ std::vector<RegistroSeneca> RegistrosCompletos(ContextoExportacion& ctx, std::st
     std::vector<RegistroSeneca> completos;
     for (RegistroSeneca& registro : RegistrosDeSeccion(ctx.docSeneca, seccion)) {
         if (registro.completo())
-            completos.push_back(std::move(registro));
+            completos.push_back(registro);
         else
             ctx.informe.anotar(Incidencia::RegistroIncompleto, registro.descripcion());
     }
