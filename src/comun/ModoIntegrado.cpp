@@ -2,16 +2,14 @@
 
 #include "base/Error.h"
 #include "data/ArchivoIni.h"
+#include "text/Texto.h"
 
 #include <cstdio>
 
 Direccion DireccionPedida(std::string_view parametro)
 {
-    std::string minusculas(parametro);
-    for (char& c : minusculas)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (minusculas == "importar") return Direccion::Importar;
-    if (minusculas == "exportar") return Direccion::Exportar;
+    if (IgualesSinMayusculas(parametro, "importar")) return Direccion::Importar;
+    if (IgualesSinMayusculas(parametro, "exportar")) return Direccion::Exportar;
     return Direccion::Ninguna;
 }
 
