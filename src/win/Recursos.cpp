@@ -22,16 +22,16 @@ std::string Utf8(std::wstring_view texto)
     return utf8;
 }
 
-FuenteGdi CrearFuente(const wchar_t* familia, int pixeles, bool negrita, bool subrayada)
+FuenteGdi CrearFuente(const wchar_t* familia, int pixeles, EstiloFuente estilo)
 {
-    return FuenteGdi(CreateFontW(-pixeles, 0, 0, 0, negrita ? FW_BOLD : FW_NORMAL, FALSE, subrayada, FALSE,
-                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                 DEFAULT_PITCH | FF_SWISS, familia));
+    return FuenteGdi(CreateFontW(-pixeles, 0, 0, 0, estilo.negrita ? FW_BOLD : FW_NORMAL, estilo.cursiva,
+                                 estilo.subrayada, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, familia));
 }
 
-FuenteGdi FuenteVentanas()
+FuenteGdi FuenteVentanas(EstiloFuente estilo)
 {
-    return CrearFuente(L"MS Sans Serif", 11);
+    return CrearFuente(L"MS Sans Serif", 11, estilo);
 }
 
 namespace {
@@ -50,14 +50,17 @@ COLORREF Intermedio(COLORREF desde, COLORREF hasta, int paso, int pasos)
 
 } // namespace
 
+COLORREF ColorDegradado(COLORREF inicio, COLORREF medio, COLORREF fin, int y, int alto)
+{
+    const int mitad = alto / 2;
+    return y < mitad ? Intermedio(inicio, medio, y, mitad) : Intermedio(medio, fin, y - mitad, alto - 1 - mitad);
+}
+
 void PintarDegradado(HDC dc, const RECT& lugar, COLORREF inicio, COLORREF medio, COLORREF fin)
 {
     const int alto = lugar.bottom - lugar.top;
-    const int mitad = alto / 2;
     for (int y = 0; y < alto; ++y) {
-        const COLORREF color = y < mitad ? Intermedio(inicio, medio, y, mitad)
-                                         : Intermedio(medio, fin, y - mitad, alto - 1 - mitad);
-        const PincelGdi pincel(CreateSolidBrush(color));
+        const PincelGdi pincel(CreateSolidBrush(ColorDegradado(inicio, medio, fin, y, alto)));
         const RECT linea{lugar.left, lugar.top + y, lugar.right, lugar.top + y + 1};
         FillRect(dc, &linea, pincel.get());
     }

@@ -30,12 +30,19 @@ using PincelGdi = std::unique_ptr<std::remove_pointer_t<HBRUSH>, BorrarObjetoGdi
 using IconoPropio = std::unique_ptr<std::remove_pointer_t<HICON>, DestruirIcono>;
 using VentanaPropia = std::unique_ptr<std::remove_pointer_t<HWND>, DestruirVentana>;
 
+struct EstiloFuente {
+    bool negrita = false;
+    bool cursiva = false;
+    bool subrayada = false;
+};
 // A font by family and pixel size, as the windows' texts are given (Arial's metrics where the family
 // is missing).
-FuenteGdi CrearFuente(const wchar_t* familia, int pixeles, bool negrita = false, bool subrayada = false);
-// The font of the windows' ordinary texts.
-FuenteGdi FuenteVentanas();
+FuenteGdi CrearFuente(const wchar_t* familia, int pixeles, EstiloFuente estilo = {});
+// The font of the windows' ordinary texts, in that style.
+FuenteGdi FuenteVentanas(EstiloFuente estilo = {});
 
+// The colour of line y of a three-colour gradient `alto` lines high, top to bottom.
+COLORREF ColorDegradado(COLORREF inicio, COLORREF medio, COLORREF fin, int y, int alto);
 // Fills a rectangle with a three-colour gradient, top to bottom.
 void PintarDegradado(HDC dc, const RECT& lugar, COLORREF inicio, COLORREF medio, COLORREF fin);
 

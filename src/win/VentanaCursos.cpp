@@ -82,7 +82,7 @@ private:
     FuenteGdi normal_ = FuenteVentanas();
     FuenteGdi negrita_ = FuenteVentanas({true});
     FuenteGdi subrayada_ = FuenteVentanas({true, false, true});
-    FuenteGdi cabecera_ = FuenteConEstilo(L"Arial", 16, {true, false, true});
+    FuenteGdi cabecera_ = CrearFuente(L"Arial", 16, {true, false, true});
     FuenteGdi simbolos_ = FuenteSimbolos(12);
     PincelGdi blanco_{CreateSolidBrush(kBlanco)};
     PincelGdi amarillo_{CreateSolidBrush(kAmarillo)};

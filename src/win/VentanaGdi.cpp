@@ -23,13 +23,6 @@ private:
     HGDIOBJ antigua_;
 };
 
-COLORREF Mezcla(COLORREF a, COLORREF b, double t)
-{
-    auto canal = [t](int x, int y) { return static_cast<BYTE>(x + (y - x) * t + 0.5); };
-    return RGB(canal(GetRValue(a), GetRValue(b)), canal(GetGValue(a), GetGValue(b)),
-               canal(GetBValue(a), GetBValue(b)));
-}
-
 void DibujarVisto(HDC dc, int x, int y)
 {
     // The tick of a 16-pixel icon: two strokes meeting at the bottom.
@@ -42,24 +35,6 @@ void DibujarVisto(HDC dc, int x, int y)
 }
 
 } // namespace
-
-FuenteGdi FuenteConEstilo(const wchar_t* familia, int pixeles, EstiloFuente estilo)
-{
-    LOGFONTW datos{};
-    datos.lfHeight = -pixeles;
-    datos.lfWeight = estilo.negrita ? FW_BOLD : FW_NORMAL;
-    datos.lfItalic = estilo.cursiva;
-    datos.lfUnderline = estilo.subrayada;
-    datos.lfCharSet = DEFAULT_CHARSET;
-    datos.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(datos.lfFaceName, familia, LF_FACESIZE);
-    return FuenteGdi(CreateFontIndirectW(&datos));
-}
-
-FuenteGdi FuenteVentanas(EstiloFuente estilo)
-{
-    return FuenteConEstilo(L"MS Sans Serif", 11, estilo);
-}
 
 FuenteGdi FuenteSimbolos(int pixeles)
 {
@@ -81,7 +56,7 @@ FuenteGdi FuenteSimbolos(int pixeles)
         }
     }
     ReleaseDC(nullptr, dc);
-    return FuenteConEstilo(elegida, pixeles, {});
+    return CrearFuente(elegida, pixeles);
 }
 
 TEXTMETRICW MedidasFuente(HFONT fuente)
@@ -129,8 +104,7 @@ void Fondo::ajustar(HWND ventana)
     if (!mapa || !bits) return;
     auto* pixeles = static_cast<DWORD*>(bits);
     for (int y = 0; y < alto; ++y) {
-        const double t = alto > 1 ? static_cast<double>(y) / (alto - 1) : 0.0;
-        const COLORREF color = t < 0.5 ? Mezcla(inicio_, medio_, t * 2) : Mezcla(medio_, fin_, t * 2 - 1);
+        const COLORREF color = ColorDegradado(inicio_, medio_, fin_, y, alto);
         pixeles[y] = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
     }
     GdiFlush();

@@ -11,15 +11,6 @@
 template <class Manejador>
 using Gdi = std::unique_ptr<std::remove_pointer_t<Manejador>, BorrarObjetoGdi>;
 
-struct EstiloFuente {
-    bool negrita = false;
-    bool cursiva = false;
-    bool subrayada = false;
-};
-// A font by family and pixel size in that style (italic too).
-FuenteGdi FuenteConEstilo(const wchar_t* familia, int pixeles, EstiloFuente estilo);
-// The font of the windows' ordinary texts, in that style.
-FuenteGdi FuenteVentanas(EstiloFuente estilo);
 // A font for the navigator's arrows and signs: the first family installed that draws them.
 FuenteGdi FuenteSimbolos(int pixeles);
 // The metrics of a font (its height, its average letter width).

@@ -57,7 +57,7 @@ void RegistrarClase(WNDPROC procedimiento)
 
 VentanaPrincipal::VentanaPrincipal(std::vector<std::string> parametros, Carpetas carpetas)
     : parametros_(std::move(parametros)), carpetas_(std::move(carpetas)), fuente_(FuenteVentanas()),
-      fuenteNegrita_(CrearFuente(L"MS Sans Serif", 11, true)), fuenteTitulo_(CrearFuente(L"Arial", 16, true)),
+      fuenteNegrita_(FuenteVentanas({true})), fuenteTitulo_(CrearFuente(L"Arial", 16, {true})),
       visto_(CrearIconoVisto())
 {
     RegistrarClase(Procedimiento);
