@@ -7,7 +7,7 @@
 #include "base/Ruta.h"
 #include "data/ClaseIntercambio.h"
 #include "data/DocumentoXml.h"
-#include "data/Publicacion.h"
+#include "comun/Publicacion.h"
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
 #include "text/Texto.h"

@@ -4,7 +4,7 @@
 #include "base/Error.h"
 #include "base/Ruta.h"
 #include "comun/Informe.h"
-#include "data/Publicacion.h"
+#include "comun/Publicacion.h"
 #include "data/Tabla.h"
 #include "import/Horario.h"
 #include "import/Importacion.h"

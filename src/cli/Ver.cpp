@@ -2,7 +2,7 @@
 #include "cli/Orden.h"
 
 #include "data/Fichero.h"
-#include "data/Publicacion.h"
+#include "comun/Publicacion.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 

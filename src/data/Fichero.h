@@ -1,8 +1,10 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,9 @@ public:
     Fichero() = default;
     // Opens an existing file for reading; check abierto().
     static Fichero abrirLectura(const std::filesystem::path& ruta);
+    // Opens an existing file for reading without following a link at its name (ELOOP) and without waiting
+    // for a writer when it is a pipe; check abierto(), then regular().
+    static Fichero abrirLecturaSinEnlace(const std::filesystem::path& ruta);
     // Opens an existing file for reading, or creates it empty for reading and writing; check abierto().
     static Fichero abrirOCrear(const std::filesystem::path& ruta);
     // Creates a file that must not exist yet (EEXIST), for writing; check abierto().
@@ -59,6 +64,7 @@ public:
 
 private:
     friend class BloqueoCarpeta;
+    friend class BloqueoPublicacion;
     static constexpr std::intptr_t kCerrado = -1;
     Fichero(std::intptr_t manejador, std::filesystem::path ruta);
     std::intptr_t manejador_ = kCerrado; // a descriptor on POSIX, a HANDLE on Windows
@@ -77,12 +83,23 @@ bool EnlazarFichero(const Fichero& fichero, const std::filesystem::path& hasta);
 bool Sustituible(const std::filesystem::path& ruta);
 // Removes the file; false, with errno set, when it cannot (ENOENT when there is none).
 bool BorrarFichero(const std::filesystem::path& ruta);
+// What stands at a name, told without following a link there (a symbolic link, or a junction on Windows,
+// is an Enlace; a pipe or a device is Otra); Ninguna when nothing does, Otra when the system cannot tell.
+enum class TipoEntrada { Ninguna, Fichero, Carpeta, Enlace, Otra };
+TipoEntrada TipoSinSeguir(const std::filesystem::path& ruta);
+// Removes a file, an empty folder or a link itself (never what it points to); false, with errno set.
+bool BorrarEntrada(const std::filesystem::path& ruta);
+// Removes a file, a link itself, or a real folder with all it holds, never following a link inside it;
+// true when nothing stood there; false, with errno set, at the first thing it cannot remove.
+bool BorrarSinSeguir(const std::filesystem::path& ruta);
+
 // Puts the folder's renames and removals on the disk; nothing to do on Windows, where each rename
 // reaches the disk as it is made.
 void SincronizarCarpeta(const std::filesystem::path& carpeta);
 
-// The lock that keeps two runs from working in the same folder at once: on the folder itself on POSIX,
-// on a file beside it on Windows, which cannot lock folders. Released at the end of the object.
+// The lock that keeps two runs from working in the same folder at once: on the folder itself on POSIX
+// (never through a link at its name), on a file beside it on Windows, which cannot lock folders.
+// Released at the end of the object.
 class BloqueoCarpeta {
 public:
     // Takes the lock without waiting; check tomado() (errno says why not: EWOULDBLOCK when another run
@@ -91,6 +108,27 @@ public:
     BloqueoCarpeta(const BloqueoCarpeta&) = delete;
     BloqueoCarpeta& operator=(const BloqueoCarpeta&) = delete;
     ~BloqueoCarpeta();
+    bool tomado() const { return tomado_; }
+
+private:
+    Fichero fichero_;
+    bool tomado_ = false;
+};
+
+// Calls intento again, a few times a second, while it fails with EWOULDBLOCK and espera is not over;
+// returns its last result.
+bool ReintentarMientrasBloqueado(std::chrono::milliseconds espera, const std::function<bool()>& intento);
+
+// The lock that lets one run at a time put its files in place in a working folder, or finish what an
+// interrupted run left half put: the folder itself on POSIX, a file inside it on Windows (where the
+// root of C: beside it is not the user's to write). Waits up to espera for another holder to release it.
+class BloqueoPublicacion {
+public:
+    // Check tomado() (errno says why not: EWOULDBLOCK when another run kept it the whole time).
+    BloqueoPublicacion(const std::filesystem::path& carpeta, std::chrono::milliseconds espera);
+    BloqueoPublicacion(const BloqueoPublicacion&) = delete;
+    BloqueoPublicacion& operator=(const BloqueoPublicacion&) = delete;
+    ~BloqueoPublicacion();
     bool tomado() const { return tomado_; }
 
 private:

@@ -28,6 +28,11 @@ Fichero Fichero::abrirLectura(const fs::path& ruta)
     return {Abrir(ruta, O_RDONLY), ruta};
 }
 
+Fichero Fichero::abrirLecturaSinEnlace(const fs::path& ruta)
+{
+    return {Abrir(ruta, O_RDONLY | O_NOFOLLOW | O_NONBLOCK), ruta};
+}
+
 Fichero Fichero::abrirOCrear(const fs::path& ruta)
 {
     return {Abrir(ruta, O_RDWR | O_CREAT), ruta};
@@ -140,6 +145,21 @@ bool BorrarFichero(const fs::path& ruta)
     return ::unlink(ruta.c_str()) == 0;
 }
 
+TipoEntrada TipoSinSeguir(const fs::path& ruta)
+{
+    struct stat datos {};
+    if (::lstat(ruta.c_str(), &datos) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? TipoEntrada::Ninguna : TipoEntrada::Otra;
+    if (S_ISLNK(datos.st_mode)) return TipoEntrada::Enlace;
+    if (S_ISDIR(datos.st_mode)) return TipoEntrada::Carpeta;
+    return S_ISREG(datos.st_mode) ? TipoEntrada::Fichero : TipoEntrada::Otra;
+}
+
+bool BorrarEntrada(const fs::path& ruta)
+{
+    return (TipoSinSeguir(ruta) == TipoEntrada::Carpeta ? ::rmdir(ruta.c_str()) : ::unlink(ruta.c_str())) == 0;
+}
+
 void SincronizarCarpeta(const fs::path& carpeta)
 {
     const int descriptor = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -148,13 +168,23 @@ void SincronizarCarpeta(const fs::path& carpeta)
     ::close(descriptor);
 }
 
+// A link at the folder's name is not followed (ELOOP): what it points to is not the run's.
 BloqueoCarpeta::BloqueoCarpeta(const fs::path& carpeta)
-    : fichero_(Fichero(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), carpeta))
+    : fichero_(Fichero(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), carpeta))
 {
     tomado_ = fichero_.abierto() && fichero_.bloquear(true, false);
 }
 
 BloqueoCarpeta::~BloqueoCarpeta() = default;
+
+BloqueoPublicacion::BloqueoPublicacion(const fs::path& carpeta, std::chrono::milliseconds espera)
+    : fichero_(Fichero(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), carpeta))
+{
+    tomado_ = fichero_.abierto() &&
+              ReintentarMientrasBloqueado(espera, [this] { return fichero_.bloquear(true, false); });
+}
+
+BloqueoPublicacion::~BloqueoPublicacion() = default;
 
 void SalidaBinaria() {}
 

@@ -99,6 +99,16 @@ Fichero Fichero::abrirLectura(const fs::path& ruta)
     return {Abrir(ruta, GENERIC_READ, OPEN_EXISTING), ruta};
 }
 
+Fichero Fichero::abrirLecturaSinEnlace(const fs::path& ruta)
+{
+    Fichero fichero(Abrir(ruta, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT), ruta);
+    if (fichero.abierto() && TipoSinSeguir(ruta) == TipoEntrada::Enlace) {
+        fichero.cerrar();
+        errno = ELOOP;
+    }
+    return fichero;
+}
+
 Fichero Fichero::abrirOCrear(const fs::path& ruta)
 {
     return {Abrir(ruta, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS), ruta};
@@ -126,7 +136,8 @@ bool Fichero::regular() const
 {
     BY_HANDLE_FILE_INFORMATION datos{};
     return ::GetFileInformationByHandle(Manejador(manejador_), &datos) != 0 &&
-           (datos.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0 &&
+           (datos.dwFileAttributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
            ::GetFileType(Manejador(manejador_)) == FILE_TYPE_DISK;
 }
 
@@ -201,8 +212,9 @@ bool Fichero::fijarPermisos(unsigned permisos) const
 // A file open elsewhere without leave to delete it cannot be renamed over nor removed.
 bool Sustituible(const fs::path& ruta)
 {
-    const HANDLE prueba = ::CreateFileW(ruta.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE prueba =
+        ::CreateFileW(ruta.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (prueba != INVALID_HANDLE_VALUE) {
         ::CloseHandle(prueba);
         return true;
@@ -236,6 +248,28 @@ bool BorrarFichero(const fs::path& ruta)
 
 void SincronizarCarpeta(const fs::path&) {}
 
+TipoEntrada TipoSinSeguir(const fs::path& ruta)
+{
+    const DWORD atributos = ::GetFileAttributesW(ruta.c_str());
+    if (atributos == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TipoEntrada::Ninguna
+                                                                              : TipoEntrada::Otra;
+    }
+    if ((atributos & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return TipoEntrada::Enlace;
+    if ((atributos & FILE_ATTRIBUTE_DIRECTORY) != 0) return TipoEntrada::Carpeta;
+    return (atributos & FILE_ATTRIBUTE_DEVICE) != 0 ? TipoEntrada::Otra : TipoEntrada::Fichero;
+}
+
+// A junction or a link to a folder is removed as a folder, which removes the link alone.
+bool BorrarEntrada(const fs::path& ruta)
+{
+    const DWORD atributos = ::GetFileAttributesW(ruta.c_str());
+    if (atributos == INVALID_FILE_ATTRIBUTES) return Fallo();
+    if ((atributos & FILE_ATTRIBUTE_DIRECTORY) != 0) return ::RemoveDirectoryW(ruta.c_str()) != 0 || Fallo();
+    return ::DeleteFileW(ruta.c_str()) != 0 || Fallo();
+}
+
 // Windows cannot lock a folder: the lock is on a file beside it, which goes away with its last holder.
 BloqueoCarpeta::BloqueoCarpeta(const fs::path& carpeta)
 {
@@ -248,6 +282,21 @@ BloqueoCarpeta::BloqueoCarpeta(const fs::path& carpeta)
 }
 
 BloqueoCarpeta::~BloqueoCarpeta() = default;
+
+BloqueoPublicacion::BloqueoPublicacion(const fs::path& carpeta, std::chrono::milliseconds espera)
+{
+    const fs::path ruta = carpeta / L".transzentar-bloqueo";
+    tomado_ = ReintentarMientrasBloqueado(espera, [this, &ruta] {
+        fichero_ = Fichero(Abrir(ruta, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS,
+                                 FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT),
+                           ruta);
+        // A lock file that its last holder is removing is still held.
+        if (!fichero_.abierto() && errno == EACCES) errno = EWOULDBLOCK;
+        return fichero_.abierto() && fichero_.bloquear(true, false);
+    });
+}
+
+BloqueoPublicacion::~BloqueoPublicacion() = default;
 
 void SalidaBinaria()
 {

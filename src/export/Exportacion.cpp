@@ -6,7 +6,7 @@
 #include "comun/FicheroElegido.h"
 #include "data/ClaseIntercambio.h"
 #include "data/EscrituraSegura.h"
-#include "data/Publicacion.h"
+#include "comun/Publicacion.h"
 #include "data/Tabla.h"
 #include "export/Cursos.h"
 #include "export/InformeExportacion.h"

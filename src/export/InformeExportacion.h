@@ -1,8 +1,6 @@
 #pragma once
+#include "comun/FicherosPropios.h"
 #include "export/Exportacion.h"
-
-// The export's transfer report, "informe-exportacion.html" in the working folder.
-inline constexpr const char* kInformeExportacion = "informe-exportacion.html";
 
 // Once every step has run: notes what the finished tables show (teachers without e-mail or load,
 // courses without groups), writes the report whole and puts its path and summary in the session.

@@ -3,8 +3,10 @@
 #include "base/Error.h"
 #include "base/ErrorSistema.h"
 #include "base/Ruta.h"
+#include "comun/Publicacion.h"
 #include "data/DbfFichero.h"
-#include "data/Publicacion.h"
+#include "data/EscrituraSegura.h"
+#include "data/Fichero.h"
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
 
@@ -17,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCarpetaProvisional = ".transzentar-exportacion";
-
 std::string Contenido(const fs::path& ruta)
 {
     std::ifstream fichero(ruta, std::ios::binary);
@@ -29,7 +29,7 @@ void VaciarCarpeta(const fs::path& carpeta)
 {
     std::error_code error;
     for (fs::directory_iterator entrada(carpeta, error), fin; !error && entrada != fin; entrada.increment(error))
-        fs::remove_all(entrada->path(), error);
+        BorrarSinSeguir(entrada->path());
 }
 
 std::optional<fs::path> Primero(const std::vector<fs::path>& ficheros)
@@ -45,6 +45,14 @@ TablasProvisionales::TablasProvisionales(fs::path carpetaTrabajo)
 {
     std::error_code error;
     fs::create_directory(provisional_, error);
+    // What stands at the folder's name is used only when it is a real folder: never through a link.
+    if (const TipoEntrada tipo = TipoSinSeguir(provisional_);
+        tipo != TipoEntrada::Carpeta && tipo != TipoEntrada::Ninguna)
+        throw Error("En la carpeta de trabajo " + RutaTexto(trabajo_) + " hay " +
+                    (tipo == TipoEntrada::Enlace ? "un enlace" : "un fichero") + " llamado " +
+                    kCarpetaProvisional +
+                    ", que este programa no ha hecho y no va a seguir: bórrelo y vuelva a exportar; no se ha "
+                    "tocado ninguna tabla.");
     if (error)
         throw Error("No se puede escribir en la carpeta de trabajo " + RutaTexto(trabajo_) + ": " +
                     MotivoSistema(error, true) + "; no se ha tocado ninguna tabla.");
@@ -58,17 +66,25 @@ TablasProvisionales::TablasProvisionales(fs::path carpetaTrabajo)
     VaciarCarpeta(provisional_);
     for (const char* tabla : kTablasExportadas) {
         const std::optional<fs::path> ruta = Primero(FicherosLlamados(trabajo_, std::string(tabla) + ".DBF"));
-        if (ruta && !fs::copy_file(*ruta, provisional_ / ruta->filename(), error))
-            throw Error("No se pudo copiar la tabla " + std::string(tabla) + " (" + ruta->string() +
-                        "): " + MotivoSistema(error) + "; no se ha tocado ninguna tabla.");
+        if (ruta && !CopiarFichero(*ruta, provisional_ / ruta->filename())) {
+            const std::string motivo = MotivoSistema(errno, true);
+            throw Error("No se pudo copiar la tabla " + std::string(tabla) + " (" + RutaTexto(*ruta) +
+                        "): " + motivo + "; no se ha tocado ninguna tabla." + quitar());
+        }
     }
 }
 
 TablasProvisionales::~TablasProvisionales()
 {
     // Once the journal is written, the new tables belong to it: whoever finishes it moves them.
-    std::error_code ignorado;
-    if (!fs::exists(trabajo_ / kDiarioPublicacion, ignorado)) fs::remove_all(provisional_, ignorado);
+    if (TipoSinSeguir(trabajo_ / kDiarioPublicacion) == TipoEntrada::Ninguna) quitar();
+}
+
+std::string TablasProvisionales::quitar() const
+{
+    if (BorrarSinSeguir(provisional_)) return "";
+    return " No se pudo borrar la carpeta provisional " + RutaTexto(provisional_) + ": " +
+           MotivoSistema(errno, true) + ".";
 }
 
 std::string TablasProvisionales::enCarpetaTrabajo(const std::string& mensaje) const

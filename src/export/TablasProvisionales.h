@@ -33,6 +33,9 @@ public:
     void confirmar(const std::vector<std::string>& otrosFicheros) const;
 
 private:
+    // Removes the provisional folder with all it holds: nothing, or a sentence naming what could not go.
+    std::string quitar() const;
+
     std::filesystem::path trabajo_, provisional_;
     std::optional<BloqueoCarpeta> bloqueo_;
 };

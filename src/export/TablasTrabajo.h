@@ -1,4 +1,5 @@
 #pragma once
+#include "comun/FicherosPropios.h"
 #include "data/Tabla.h"
 
 #include <string_view>
@@ -6,11 +7,6 @@
 
 // The fields of each working table the export writes, in the order it writes them. Whatever prepares such
 // a table (the tests, the benchmarks) takes the same list, so each layout is written down once.
-
-// The working tables, in the order the export writes them.
-inline constexpr const char* kTablasExportadas[] = {"PERIODOS",   "CURSOST",   "CURSOST2",  "ASIGNOMT",  "ASIGNOMT2",
-                                                    "PROFT",      "AULAT",     "GRUPOST",   "ASIGT",     "DIASHORAST",
-                                                    "ORIGENES_C", "NIVELES_C", "CUR_NIV_C", "AUTORIZA_C"};
 
 // The width of the named field of a layout; throws Error when the layout has no such field.
 int AnchoDe(const std::vector<Campo>& campos, std::string_view campo);

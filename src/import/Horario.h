@@ -1,4 +1,5 @@
 #pragma once
+#include "comun/FicherosPropios.h"
 #include "comun/Informe.h"
 
 #include <cstddef>
@@ -7,9 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// The timetable pictures, "horarios.html" in the working folder unless another file is named.
-inline constexpr const char* kHorarios = "horarios.html";
 
 // The kinds of grid in the pictures.
 enum class ClaseRejilla { Profesor, Grupo, Aula };

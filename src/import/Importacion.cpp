@@ -3,11 +3,12 @@
 #include "base/Error.h"
 #include "base/Ruta.h"
 #include "comun/FicheroElegido.h"
+#include "comun/FicherosPropios.h"
 #include "comun/Informe.h"
+#include "comun/Publicacion.h"
 #include "data/ClaseIntercambio.h"
 #include "data/DocumentoXml.h"
 #include "data/EscrituraSegura.h"
-#include "data/Publicacion.h"
 #include "data/Tabla.h"
 #include "import/ContextoImportacion.h"
 #include "import/ImportarNoRegulares.h"
@@ -175,7 +176,7 @@ void ComprobarCarpetaTrabajo(const fs::path& carpeta)
 
 fs::path FicheroResultado(const fs::path& ficheroSeneca)
 {
-    fs::path nombre = "ResultadoZentar";
+    fs::path nombre = kPrefijoResultado;
     nombre += ficheroSeneca.filename();
     return ficheroSeneca.parent_path() / nombre;
 }

@@ -1,14 +1,12 @@
 #pragma once
+#include "comun/FicherosPropios.h"
+#include "comun/Publicacion.h"
 #include "comun/Sesion.h"
-#include "data/Publicacion.h"
 #include "import/ContextoImportacion.h"
 
 #include <filesystem>
 #include <map>
 #include <string>
-
-// The import's transfer report, "informe-importacion.html" in the working folder.
-inline constexpr const char* kInformeImportacion = "informe-importacion.html";
 
 // Notes the current SOLUC cell under the kind of incident; the report words it.
 void AnotarCelda(ContextoImportacion& ctx, Incidencia tipo);

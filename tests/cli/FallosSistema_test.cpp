@@ -118,4 +118,21 @@ TEST(FallosSistema, LaImportacionEnUnaCarpetaDeSoloLecturaNoDejaNada)
     EXPECT_EQ(Contenido(seneca.parent_path()), std::set<std::string>{"seneca.xml"});
 }
 
+// A journal the user cannot read is never taken for none: the folder may be half changed.
+TEST(FallosSistema, UnDiarioIlegibleSeRechazaNoSeIgnora)
+{
+    CarpetaTemporal tmp;
+    const fs::path qtemp = tmp / "QTEMP";
+    std::vector<std::string> exportar = Exportar(qtemp);
+    exportar.insert(exportar.begin(), DIR_BIN "/transzentar");
+    ASSERT_EQ(Preparar(exportar), 0);
+    EscribirFichero(qtemp / ".transzentar-publicacion", "TRANSZENTAR-PUBLICACION 2\nBORRAR\nPROFT.MDX\nFIN\n");
+    fs::permissions(qtemp / ".transzentar-publicacion", fs::perms::none);
+    EXPECT_EQ(Transzentar({"ver", "--dir", qtemp.string(), "PROFT.DBF"}),
+              "No se puede leer el fichero " + (qtemp / ".transzentar-publicacion").string() +
+                  " que dejó una ejecución interrumpida: sin permiso de lectura. Las tablas de la carpeta pueden "
+                  "estar a medio cambiar: resuelva el problema y vuelva a intentarlo; no se ha leído ni escrito "
+                  "nada más.\n|salida=1");
+}
+
 } // namespace

@@ -4,7 +4,7 @@
 #include "apoyo/Proceso.h"
 #include "base/Error.h"
 #include "data/DocumentoXml.h"
-#include "data/Publicacion.h"
+#include "comun/Publicacion.h"
 #include "data/Tabla.h"
 
 #include <gtest/gtest.h>

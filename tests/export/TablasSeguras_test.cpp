@@ -2,7 +2,7 @@
 #include "apoyo/CasosNombrados.h"
 #include "apoyo/FalloInyectado.h"
 #include "base/Error.h"
-#include "data/Publicacion.h"
+#include "comun/Publicacion.h"
 #include "export/Cursos.h"
 #include "export/Exportacion.h"
 #include "export/InformeExportacion.h"

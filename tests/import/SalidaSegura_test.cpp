@@ -1,5 +1,5 @@
 #include "apoyo/FalloInyectado.h"
-#include "data/Publicacion.h"
+#include "comun/Publicacion.h"
 #include "import/Horario.h"
 #include "import/InformeImportacion.h"
 #include "import/EntornoImportacion.h"
