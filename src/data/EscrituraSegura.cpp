@@ -124,27 +124,6 @@ std::error_code ReemplazarFichero(const fs::path& ruta, const std::function<bool
     return {};
 }
 
-bool CopiarFichero(const fs::path& desde, const fs::path& hasta)
-{
-    const Fichero origen = Fichero::abrirLectura(desde);
-    if (!origen.abierto()) return false;
-    Fichero copia = Fichero::crearNuevo(hasta);
-    if (!copia.abierto()) return false;
-    char bloque[64 * 1024];
-    std::uint64_t hecho = 0;
-    for (std::ptrdiff_t leidos; (leidos = origen.leerEn(hecho, bloque, sizeof bloque)) != 0;) {
-        if (leidos < 0 || !EscribirTodo(copia, std::string_view(bloque, static_cast<std::size_t>(leidos)))) {
-            const int motivo = errno;
-            copia.cerrar();
-            BorrarFichero(hasta);
-            errno = motivo;
-            return false;
-        }
-        hecho += static_cast<std::uint64_t>(leidos);
-    }
-    return true;
-}
-
 unsigned PermisosDe(const fs::path& ruta, unsigned porDefecto)
 {
     std::error_code error;

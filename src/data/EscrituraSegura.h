@@ -53,11 +53,6 @@ private:
                                                 const std::function<bool(const Fichero& nuevo)>& escribir,
                                                 unsigned permisos);
 
-// Copies the file desde to the new file hasta, which must not exist yet, through the same calls as every
-// other write (so that a full disk is met as everywhere); false, with errno set, when it cannot, and then
-// nothing is left at hasta.
-bool CopiarFichero(const std::filesystem::path& desde, const std::filesystem::path& hasta);
-
 // The permission bits of the file at ruta, or porDefecto when there is none.
 unsigned PermisosDe(const std::filesystem::path& ruta, unsigned porDefecto);
 

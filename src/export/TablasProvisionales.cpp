@@ -5,7 +5,6 @@
 #include "base/Ruta.h"
 #include "comun/Publicacion.h"
 #include "data/DbfFichero.h"
-#include "data/EscrituraSegura.h"
 #include "data/Fichero.h"
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
@@ -66,8 +65,8 @@ TablasProvisionales::TablasProvisionales(fs::path carpetaTrabajo)
     VaciarCarpeta(provisional_);
     for (const char* tabla : kTablasExportadas) {
         const std::optional<fs::path> ruta = Primero(FicherosLlamados(trabajo_, std::string(tabla) + ".DBF"));
-        if (ruta && !CopiarFichero(*ruta, provisional_ / ruta->filename())) {
-            const std::string motivo = MotivoSistema(errno, true);
+        if (ruta && !fs::copy_file(*ruta, provisional_ / ruta->filename(), error)) {
+            const std::string motivo = MotivoSistema(error, true);
             throw Error("No se pudo copiar la tabla " + std::string(tabla) + " (" + RutaTexto(*ruta) +
                         "): " + motivo + "; no se ha tocado ninguna tabla." + quitar());
         }

@@ -329,19 +329,6 @@ TEST(Diario, UnaEjecucionFallidaNoDejaSusFicherosNuevos)
     EXPECT_EQ(Cambiados(e.antes, e.Estado()), kNinguno);
 }
 
-// A disk that fills while the tables are copied stops the export before anything changes, and the
-// provisional folder goes with it.
-TEST(Diario, UnaExportacionQueNoPuedeCopiarLasTablasNoDejaLaCarpetaProvisional)
-{
-    Escena e;
-    FalloInyectado lleno(FalloInyectado::Llamada::Escribir, ENOSPC, "ASIGT.DBF");
-    const Salida s = EnProceso(Ordenes(e)[1]);
-    EXPECT_EQ(s.estado, 1);
-    EXPECT_THAT(s.errores, HasSubstr("No se pudo copiar la tabla ASIGT"));
-    EXPECT_EQ(Cambiados(e.antes, e.Estado()), kNinguno);
-    EXPECT_FALSE(fs::exists(e.q() / ".transzentar-exportacion"));
-}
-
 #ifdef _WIN32
 // A result that another program holds open (reading, without leave to delete it) stops the import before it
 // writes its journal, and nothing of the run is left.

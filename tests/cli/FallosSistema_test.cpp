@@ -1,8 +1,11 @@
 #include "apoyo/Apoyo.h"
 #include "apoyo/FalloInyectado.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -133,6 +136,33 @@ TEST(FallosSistema, UnDiarioIlegibleSeRechazaNoSeIgnora)
                   " que dejó una ejecución interrumpida: sin permiso de lectura. Las tablas de la carpeta pueden "
                   "estar a medio cambiar: resuelva el problema y vuelva a intentarlo; no se ha leído ni escrito "
                   "nada más.\n|salida=1");
+}
+
+// A disk that fills while the export copies the working tables (here a limit on the size of any file it
+// writes) stops it before anything changes, and its provisional folder goes with it.
+TEST(FallosSistema, UnaExportacionQueNoPuedeCopiarLasTablasNoDejaLaCarpetaProvisional)
+{
+    CarpetaTemporal tmp;
+    const fs::path qtemp = tmp / "QTEMP";
+    std::vector<std::string> args = Exportar(qtemp);
+    args.insert(args.begin(), DIR_BIN "/transzentar");
+    ASSERT_EQ(Preparar(args), 0);
+    const auto antes = Bytes(qtemp);
+    const std::string resultado = EnProcesoHijo([&] {
+        const rlimit limite{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        ::signal(SIGXFSZ, SIG_IGN);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        return 127;
+    });
+    EXPECT_THAT(resultado, ::testing::HasSubstr("No se pudo copiar la tabla "));
+    EXPECT_THAT(resultado, ::testing::EndsWith("|salida=1"));
+    EXPECT_EQ(Bytes(qtemp), antes);
+    EXPECT_FALSE(fs::exists(qtemp / ".transzentar-exportacion"));
 }
 
 } // namespace
