@@ -4,14 +4,18 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build test demo paquete fuzz lint clean windows
+.PHONY: deps configure build test demo paquete fuzz lint clean windows
 
 deps:
 	@./scripts/install-deps
 
-# A warning fails this build (the one make test and CI use), so none can creep in; make demo only shows them.
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+# One configuration of the build folder for every command, so that none compiles again what another one
+# compiled. A warning fails the build, as in CI, so that none can creep in (WERROR=OFF only shows them).
+WERROR ?= ON
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The fuzz smoke run (a few seconds per target) needs clang and libFuzzer; without them it says so and passes.
@@ -30,11 +34,12 @@ windows: build
 fuzz: deps
 	@./scripts/fuzz $(FUZZ_SECONDS) $(BUILD)-fuzz
 
-# The build's own output is shown only when it fails, so that the demo's output is what one sees.
-demo: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only what the demo runs: the command with its reference table, and the stand-in placer. The build's own
+# output is shown only when it fails, so that the demo's output is what one sees.
+demo: configure
 	@echo "== Compilando en $(BUILD)"
-	@cmake --build $(BUILD) -j $(JOBS) >$(BUILD)/compilacion.log 2>&1 || { cat $(BUILD)/compilacion.log; exit 1; }
+	@cmake --build $(BUILD) -j $(JOBS) --target transzentar colocar >$(BUILD)/compilacion.log 2>&1 \
+		|| { cat $(BUILD)/compilacion.log; exit 1; }
 	@./scripts/demo $(BUILD)
 
 # The Debian package of this build, in the build folder.
