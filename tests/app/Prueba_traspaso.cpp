@@ -445,7 +445,8 @@ void PruebaTraspaso::tecladoDeLaVentanaDeMarcos()
                       .contains("Con el teclado: las flechas ↑ ↓ muestran cada marco"),
                   "el texto de cómo seleccionar no explica el teclado");
 
-        QTest::keyClick(lista, Qt::Key_Down);
+        // The frame in view is the current line from the start: the first arrow goes to the second frame.
+        Comprobar(lista->currentRow() == 0, "el primer marco no es la línea actual al abrirse");
         QTest::keyClick(lista, Qt::Key_Down);
         Comprobar(lista->currentRow() == 1 && elegidas().isEmpty(), "las flechas no eligen");
         Comprobar(Hijo<QLabel>(dialogo, "LabelNombre")->text() == "Jornada de tarde (adultos)",
