@@ -43,10 +43,11 @@ public:
 
     // Presses the button of the window and waits until the window has closed.
     void cerrarCon(HWND ventana, int boton, const std::string& nombre);
+    // Types into the open cell editor of the level window, then Enter when asked.
+    void teclear(HWND cursos, const std::wstring& texto, bool intro) const;
 
 private:
     HWND editor(HWND cursos) const;
-    void teclear(HWND cursos, const std::wstring& texto, bool intro) const;
 
     const Proceso& programa_;
     std::vector<HWND> vistas_;
