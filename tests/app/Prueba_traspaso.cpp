@@ -80,7 +80,7 @@ void EsperarActiva(QWidget* w)
 }
 
 // "Proceso finalizado" with its detail and its "Ver ..." buttons; clicks pulsar.
-Contestador::Accion Final(const QString& detalle, const QStringList& ver, const QString& pulsar = "OK")
+Contestador::Accion Final(const QString& detalle, const QStringList& ver, const QStringList& pulsar = {})
 {
     return [detalle, ver, pulsar](QWidget* caja) {
         Comprobar(static_cast<QMessageBox*>(caja)->informativeText() == detalle,
@@ -506,7 +506,7 @@ void PruebaTraspaso::importacionEscribeElHorario()
     contestador.luego(Contestador::aceptarMensaje(kSenecaImportar))
         .luego(Contestador::elegirFichero(kDialogoSeneca, escenario.fichero("seneca.xml")))
         .luego(Final("Horario para Séneca guardado en:\n" + escenario.fichero("ResultadoZentarseneca.xml"),
-                     {"Ver informe", "Ver horarios"}, "Ver horarios"));
+                     {"Ver informe", "Ver horarios"}, {"Ver informe", "Ver horarios"}));
     AbridorFalso abridor;
     QDesktopServices::setUrlHandler("file", &abridor, "abrir");
     QTest::mouseClick(importacion.findChild<QPushButton*>("BImportar"), Qt::LeftButton);
@@ -514,8 +514,11 @@ void PruebaTraspaso::importacionEscribeElHorario()
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
     QVERIFY(!importacion.findChild<QPushButton*>("BImportar")->isEnabled());
     QDesktopServices::unsetUrlHandler("file");
-    QCOMPARE(abridor.abiertas, (QList<QUrl>{QUrl::fromLocalFile(
-                                   QString::fromStdString((escenario.trabajo / "horarios.html").string()))}));
+    // The box stayed open after "Ver informe": both files were opened, one after the other.
+    const auto url = [&](const char* nombre) {
+        return QUrl::fromLocalFile(QString::fromStdString((escenario.trabajo / nombre).string()));
+    };
+    QCOMPARE(abridor.abiertas, (QList<QUrl>{url("informe-importacion.html"), url("horarios.html")}));
     QVERIFY(fs::exists(escenario.trabajo / "informe-importacion.html"));
     const std::string resultado = LeerTexto(escenario.seneca / "ResultadoZentarseneca.xml");
     QVERIFY(resultado.find("HORARIOS_REGULARES") != std::string::npos);

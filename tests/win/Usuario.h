@@ -26,8 +26,9 @@ public:
     HWND caja(const std::wstring& texto, const std::wstring& detalle = {});
     // A box with that text, answered with OK.
     void aceptar(const std::wstring& texto);
-    // The final box of a completed run, answered with OK; ver names its "Ver ..." buttons.
-    void finalizado(const std::wstring& detalle, const std::vector<int>& ver);
+    // The final box of a completed run, answered with OK; ver names its "Ver ..." buttons. With abrir, each
+    // of them is pressed first, and the box must stay open after it.
+    void finalizado(const std::wstring& detalle, const std::vector<int>& ver, bool abrir = false);
     // The opening of an export: the notice, then each file asked for and chosen in its dialog, from the
     // folder given.
     void abrirExportacion(const std::filesystem::path& carpeta);
