@@ -52,9 +52,12 @@ Section "${NOMBRE}"
 
     CreateDirectory "$SMPROGRAMS\${NOMBRE}"
     CreateShortcut "$SMPROGRAMS\${NOMBRE}\${NOMBRE}.lnk" "$INSTDIR\transzentarplanif.exe"
-    ; The command is a console program: its entry opens a command window in its folder.
+    ; The command is a console program: its entry opens a command window where the user can write files
+    ; (transzentar niveles ... > niveles.csv), C:\QTEMP when it exists or else the user's Documents, never
+    ; the program's folder, with the command at hand.
     CreateShortcut "$SMPROGRAMS\${NOMBRE}\${NOMBRE} (orden).lnk" "$SYSDIR\cmd.exe" \
-        '/k "cd /d "$INSTDIR" && transzentar ayuda"' "$INSTDIR\transzentar.exe"
+        '/k "set "PATH=$INSTDIR;%PATH%" & (if exist C:\QTEMP\ (cd /d C:\QTEMP) else (cd /d "%USERPROFILE%\Documents" || cd /d "%USERPROFILE%")) & transzentar ayuda"' \
+        "$INSTDIR\transzentar.exe"
     CreateShortcut "$SMPROGRAMS\${NOMBRE}\Léame.lnk" "$INSTDIR\LEAME.txt"
     CreateShortcut "$SMPROGRAMS\${NOMBRE}\Desinstalar ${NOMBRE}.lnk" "$INSTDIR\desinstalar.exe"
 

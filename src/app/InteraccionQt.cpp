@@ -4,6 +4,7 @@
 #include "app/TControlCursos.h"
 #include "app/TPlantillas.h"
 #include "base/Error.h"
+#include "comun/ModoIntegrado.h"
 #include "comun/Sesion.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace fs = std::filesystem;
@@ -29,6 +31,11 @@ QString Texto(const std::string& utf8)
 QString Carpeta(const fs::path& carpeta)
 {
     return QFile::decodeName(QByteArray::fromStdString(carpeta.string()));
+}
+
+fs::path Ruta(const QString& carpeta)
+{
+    return fs::path(QFile::encodeName(carpeta).toStdString());
 }
 
 } // namespace
@@ -51,37 +58,30 @@ void InteraccionQt::mensaje(const std::string& texto, TipoMensaje)
 
 void InteraccionQt::mensajeFinal(const std::string& texto, const std::string& detalle)
 {
-    // The caller of the integrated mode sees the messages exactly as they always were.
-    if (sesion_.integrado()) return caja(texto, {});
-    std::vector<std::pair<QString, fs::path>> ver;
-    if (!sesion_.informe.informe.empty()) ver.emplace_back(TextosCajas::kVerInforme, sesion_.informe.informe);
-    if (!sesion_.informe.horarios.empty()) ver.emplace_back(TextosCajas::kVerHorarios, sesion_.informe.horarios);
-    // A run with incidents says so first and offers its report as the button Enter presses.
-    const std::string& incidencias = sesion_.informe.incidencias;
-    if (incidencias.empty()) return caja(texto, detalle, ver);
-    caja(texto, incidencias + "\n\n" + detalle, ver, !sesion_.informe.informe.empty());
+    const CajaFinal final = DecidirCajaFinal(sesion_, detalle);
+    caja(texto, final.detalle, final.ver, final.verPorDefecto);
 }
 
-void InteraccionQt::caja(const std::string& texto, const std::string& detalle,
-                         const std::vector<std::pair<QString, fs::path>>& ver, bool verPorDefecto)
+void InteraccionQt::caja(const std::string& texto, const std::string& detalle, const std::vector<BotonVer>& ver,
+                         bool verPorDefecto)
 {
     comprobarAbandono();
     emit mensajeAMostrar();
     QMessageBox caja(QMessageBox::NoIcon, kTituloAplicacion, Texto(texto), QMessageBox::Ok, encima());
     caja.setTextFormat(Qt::PlainText);
     caja.setInformativeText(Texto(detalle));
-    std::vector<std::pair<QAbstractButton*, fs::path>> botones;
-    botones.reserve(ver.size());
-    for (const auto& [rotulo, fichero] : ver)
-        botones.emplace_back(caja.addButton(rotulo, QMessageBox::ActionRole), fichero);
-    if (verPorDefecto && !botones.empty())
-        caja.setDefaultButton(qobject_cast<QPushButton*>(botones.front().first));
-    else
-        caja.setDefaultButton(QMessageBox::Ok);
+    caja.setDefaultButton(QMessageBox::Ok);
+    for (const BotonVer& boton : ver) {
+        QPushButton* abrir = caja.addButton(boton.rotulo, QMessageBox::ActionRole);
+        // The file opens and the box stays, with the other file and OK at hand: the button no longer
+        // tells the box to close.
+        QObject::disconnect(abrir, &QAbstractButton::clicked, nullptr, nullptr);
+        const QUrl url = QUrl::fromLocalFile(Carpeta(boton.fichero));
+        connect(abrir, &QAbstractButton::clicked, &caja, [url] { QDesktopServices::openUrl(url); });
+        if (verPorDefecto && &boton == &ver.front()) caja.setDefaultButton(abrir);
+    }
     caja.setEscapeButton(QMessageBox::Ok);
     ejecutarModal(caja);
-    for (const auto& [boton, fichero] : botones)
-        if (caja.clickedButton() == boton) QDesktopServices::openUrl(QUrl::fromLocalFile(Carpeta(fichero)));
 }
 
 bool InteraccionQt::preguntar(const std::string& titulo, const std::string& texto)
@@ -109,21 +109,17 @@ std::optional<fs::path> InteraccionQt::elegirFichero(DialogoFichero dialogo)
     selector.setDefaultSuffix("xml");
     QSettings ajustes(kTituloAplicacion, kTituloAplicacion);
     const QString clave = seneca ? "carpetas/seneca" : "carpetas/planificacion";
-    // The planning file lies beside the Séneca file; the first time, both start in the working folder's
-    // "seneca" subfolder.
-    const QStringList candidatas{seneca ? QString() : carpetaSeneca_, ajustes.value(clave).toString(),
-                                 Carpeta(CarpetaDialogos(carpetaTrabajo_)), Carpeta(carpetaTrabajo_)};
-    for (const QString& carpeta : candidatas)
-        if (!carpeta.isEmpty() && QFileInfo(carpeta).isDir()) {
-            selector.setDirectory(carpeta);
-            break;
-        }
+    // The planning file lies beside the Séneca file.
+    const fs::path inicial = CarpetaInicialDialogo(
+        {Ruta(seneca ? QString() : carpetaSeneca_), Ruta(ajustes.value(clave).toString())}, carpetaTrabajo_,
+        Ruta(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    selector.setDirectory(Carpeta(inicial));
     if (ejecutarModal(selector) != QDialog::Accepted || selector.selectedFiles().isEmpty()) return std::nullopt;
     const QString elegido = selector.selectedFiles().first();
     const QString carpeta = QFileInfo(elegido).absolutePath();
     ajustes.setValue(clave, carpeta);
     if (seneca) carpetaSeneca_ = carpeta;
-    return fs::path(QFile::encodeName(elegido).toStdString());
+    return Ruta(elegido);
 }
 
 void InteraccionQt::mostrarCursos(ControlCursos& cursos)

@@ -1,13 +1,13 @@
 #pragma once
 #include "app/EjecutorModal.h"
 #include "comun/Interaccion.h"
+#include "comun/ModoIntegrado.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <filesystem>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class QDialog;
@@ -26,9 +26,8 @@ public:
     ~InteraccionQt() override;
 
     void mensaje(const std::string& texto, TipoMensaje tipo) override;
-    // Outside integrated mode the box shows the detail as its secondary text and offers to open the
-    // run's transfer report and timetable pictures in the user's browser ("Ver informe", "Ver horarios");
-    // when the run noted incidents, their counts by kind come first and "Ver informe" is the default.
+    // The final box as DecidirCajaFinal() makes it: outside integrated mode "Ver informe" and "Ver horarios"
+    // open the run's files in the user's browser and leave the box open.
     void mensajeFinal(const std::string& texto, const std::string& detalle) override;
     bool preguntar(const std::string& titulo, const std::string& texto) override;
     std::optional<std::filesystem::path> elegirFichero(DialogoFichero dialogo) override;
@@ -46,8 +45,8 @@ private:
     void comprobarAbandono() const;
     QWidget* encima() const;
     // ver: the buttons that open a file, beside OK; verPorDefecto: the first of them is the default.
-    void caja(const std::string& texto, const std::string& detalle,
-              const std::vector<std::pair<QString, std::filesystem::path>>& ver = {}, bool verPorDefecto = false);
+    void caja(const std::string& texto, const std::string& detalle, const std::vector<BotonVer>& ver = {},
+              bool verPorDefecto = false);
 
     QWidget* ventana_;
     const SesionTraspaso& sesion_;

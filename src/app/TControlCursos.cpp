@@ -297,7 +297,12 @@ void TControlCursos::ejecutar()
     cursos_.FormShow();
     cursos_.CursosTDBGridEnter();
     modelo_->recargar();
-    if (modelo_->rowCount() > 0) rejilla_->setCurrentIndex(modelo_->index(0, ModeloCursos::Nivel));
+    if (modelo_->rowCount() > 0) {
+        const ControlCursos::Celda celda = cursos_.celdaInicial();
+        rejilla_->setCurrentIndex(modelo_->index(
+            static_cast<int>(celda.fila),
+            celda.dato == ControlCursos::Dato::Nivel ? ModeloCursos::Nivel : ModeloCursos::Curso));
+    }
     actualizarElementos();
     rejilla_->setFocus();
     mostrarModal();

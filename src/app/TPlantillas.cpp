@@ -91,13 +91,9 @@ protected:
     }
 
 private:
-    // Before any line is current, the frame in view is the first one.
     void alternarActual()
     {
-        if (count() == 0) return;
-        if (!currentIndex().isValid())
-            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
-        selectionModel()->select(currentIndex(), QItemSelectionModel::Toggle);
+        if (currentIndex().isValid()) selectionModel()->select(currentIndex(), QItemSelectionModel::Toggle);
     }
 };
 
@@ -227,9 +223,12 @@ void TPlantillas::FormActivate()
     listaMarcos_->clear();
     for (const std::string& codigo : plantillas_.marcos())
         listaMarcos_->addItem(Utf8(codigo));
-    // No line is selected, so none may look it: the list must not make its first line the current
-    // one, drawn highlighted, when it gets the focus.
-    listaMarcos_->setCurrentIndex(QModelIndex());
+    // The frame in view is the current line, so that the first arrow moves from it; no line is selected,
+    // so none may look it (the current line is only framed).
+    if (listaMarcos_->count() > 0)
+        listaMarcos_->selectionModel()->setCurrentIndex(
+            listaMarcos_->model()->index(static_cast<int>(plantillas_.lineaEnVista()), 0),
+            QItemSelectionModel::NoUpdate);
     rellenando_ = false;
     mostrarVista();
 }

@@ -2,6 +2,7 @@
 #include "cli/Niveles.h"
 #include "cli/OpcionesOrden.h"
 #include "cli/Orden.h"
+#include "cli/TextosDelSistema.h"
 
 #include "base/Error.h"
 #include "comun/Sesion.h"
@@ -25,19 +26,6 @@ void ListarMarcos(std::ostream& errores, const std::vector<MarcoHorario>& marcos
         return AnsiAUtf8(QuitaBlancos(m.codigo)) + "; " + AnsiAUtf8(QuitaBlancos(m.nombre)) + "; " +
                AnsiAUtf8(QuitaBlancos(m.fecha1)) + " - " + AnsiAUtf8(QuitaBlancos(m.fecha2));
     });
-}
-
-// A word of a command line that the shell takes as it is, quoted when it would not.
-std::string PalabraDeShell(const std::string& palabra)
-{
-    const bool tal =
-        !palabra.empty() && palabra.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                      "0123456789_./,:=+@%-") == std::string::npos;
-    if (tal) return palabra;
-    std::string citada = "'";
-    for (char c : palabra)
-        citada += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return citada + "'";
 }
 
 // The command that writes the levels file of these options, ready to fill in.

@@ -97,7 +97,8 @@ int OrdenNiveles(const Opciones& opciones, const EntornoOrden& entorno)
                                   InteraccionOrden::NivelCurso{QuitaBlancos(cursost2.texto("NIVEL")),
                                                                QuitaBlancos(cursost2.texto("CURSO"))});
     }
-    std::string salida = "CLAVE;NIVEL;CURSO;ESTUDIOS\n";
+    // The byte-order mark makes spreadsheets (Excel too) open the file as UTF-8, accents and all.
+    std::string salida = std::string(kBom) + "CLAVE;NIVEL;CURSO;ESTUDIOS\n";
     for (const NodoXml& curso : seneca.registros("CURSOS_DEL_CENTRO")) {
         if (curso.numDatos() < 2) continue;
         const std::string clave = curso.valor(1);

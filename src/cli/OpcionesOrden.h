@@ -1,5 +1,6 @@
 #pragma once
 #include "cli/Orden.h"
+#include "cli/TextosDelSistema.h"
 
 // The options of the commands, each declared once: the command table and its help are built from these
 // objects, and the commands read their values through them.
@@ -12,16 +13,9 @@ inline constexpr Opcion kPlanificacion{.nombre = "--planificacion",
                                        .obligatoria = true,
                                        .ayuda = "el fichero XML de Planificación."};
 
-inline constexpr Opcion kDir{.nombre = "--dir",
-                             .valor = "CARPETA",
-                             .ayuda = "la carpeta de trabajo con las tablas; sin ella, la que indica la variable "
-                                      "QTEMP o, si no está definida, ~/QTEMP."};
+inline constexpr Opcion kDir{.nombre = "--dir", .valor = "CARPETA", .ayuda = kAyudaDir};
 
-inline constexpr Opcion kSenematerias{.nombre = "--senematerias",
-                                      .valor = "FICHERO",
-                                      .ayuda = "la tabla de referencia de materias; sin ella, SENEMATERIAS.DBF "
-                                               "junto al programa o en su carpeta de datos "
-                                               "(../share/transzentarplanif)."};
+inline constexpr Opcion kSenematerias{.nombre = "--senematerias", .valor = "FICHERO", .ayuda = kAyudaSenematerias};
 
 inline constexpr Opcion kNiveles{.nombre = "--niveles",
                                  .valor = "FICHERO.csv",

@@ -2,10 +2,14 @@
 
 #include "base/ErrorSistema.h"
 #include "cli/OpcionesOrden.h"
+#include "text/Texto.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -23,13 +27,14 @@ const std::vector<DefinicionOrden>& Ordenes()
         {.nombre = "importar",
          .opciones = {kSeneca, kDir},
          .resumen = "Escribe el horario calculado (SOLUC) como documento XML para Séneca.",
-         .ejemplo = "--seneca ~/QTEMP/seneca/seneca.xml",
+         .ejemplo = kEjemploImportar,
          .ejecutar = OrdenImportar},
         {.nombre = "niveles",
          .opciones = {kSeneca, kDir},
          .trasUso = "> niveles.csv",
          .resumen = "Escribe en la salida estándar el fichero para --niveles, listo para rellenar: "
-                    "CLAVE;NIVEL;CURSO;ESTUDIOS (UTF-8), una línea por curso del fichero de Séneca, con los "
+                    "CLAVE;NIVEL;CURSO;ESTUDIOS (UTF-8 con BOM, que Excel y LibreOffice abren con sus acentos), "
+                    "una línea por curso del fichero de Séneca, con los "
                     "niveles y cursos que guardó una exportación anterior (CURSOST2).",
          .ejemplo = "--seneca seneca.xml > niveles.csv",
          .ejecutar = OrdenNiveles},
@@ -42,7 +47,7 @@ const std::vector<DefinicionOrden>& Ordenes()
         {.nombre = "horario",
          .opciones = {kDir, kSalida},
          .resumen = "Dibuja el horario de SOLUC (profesores, grupos y aulas) en una página HTML imprimible.",
-         .ejemplo = "--salida ~/horarios.html",
+         .ejemplo = kEjemploHorario,
          .ejecutar = OrdenHorario},
         {.nombre = "ayuda",
          .argumentos = "[ORDEN]",
@@ -60,10 +65,52 @@ const DefinicionOrden* BuscarOrden(const std::string& nombre)
     return orden == Ordenes().end() ? nullptr : &*orden;
 }
 
+// A name that is none of the commands: told in a few lines, not with the whole help, which would scroll
+// the error out of sight.
+struct OrdenDesconocida {
+    std::string nombre;
+};
+
+// How many letters must be inserted, deleted, changed or swapped with their neighbour to go from one name
+// to the other, case aside.
+std::size_t Distancia(std::string_view a, std::string_view b)
+{
+    const std::string x = MayusculasAscii(std::string(a)), y = MayusculasAscii(std::string(b));
+    std::vector<std::vector<std::size_t>> d(x.size() + 1, std::vector<std::size_t>(y.size() + 1));
+    for (std::size_t i = 0; i <= x.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= y.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= x.size(); ++i)
+        for (std::size_t j = 1; j <= y.size(); ++j) {
+            d[i][j] =
+                std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[x.size()][y.size()];
+}
+
+// The command the user most likely meant: the nearest one, when at most two letters and less than half
+// of the name are wrong.
+std::optional<std::string_view> OrdenParecida(const std::string& nombre)
+{
+    std::optional<std::string_view> parecida;
+    std::size_t mejor = 3;
+    for (const DefinicionOrden& orden : Ordenes()) {
+        const std::size_t distancia = Distancia(nombre, orden.nombre);
+        if (distancia < mejor && 2 * distancia < std::max(nombre.size(), orden.nombre.size())) {
+            mejor = distancia;
+            parecida = orden.nombre;
+        }
+    }
+    return parecida;
+}
+
 const DefinicionOrden& OrdenConocida(const std::string& nombre)
 {
     const DefinicionOrden* orden = BuscarOrden(nombre);
-    if (orden == nullptr) throw ErrorUso{"Orden desconocida: " + nombre + "."};
+    if (orden == nullptr) throw OrdenDesconocida{nombre};
     return *orden;
 }
 
@@ -79,7 +126,8 @@ int OrdenAyuda(const Opciones& opciones, const EntornoOrden& entorno)
 
 int EjecutarOrden(const std::vector<std::string>& args, const EntornoOrden& entorno)
 {
-    // Bad usage of a known command shows that command's help, anything else the whole help.
+    // Bad usage of a known command shows that command's help, an unknown one the command it is closest to,
+    // a missing one the whole help.
     const DefinicionOrden* orden = nullptr;
     try {
         if (args.empty()) throw ErrorUso{"Falta la orden."};
@@ -99,6 +147,12 @@ int EjecutarOrden(const std::vector<std::string>& args, const EntornoOrden& ento
             return kSalidaBien;
         }
         return orden->ejecutar(opciones, entorno);
+    } catch (const OrdenDesconocida& e) {
+        entorno.errores << "Orden desconocida: " << e.nombre << ".\n";
+        if (const auto parecida = OrdenParecida(e.nombre))
+            entorno.errores << "¿Quiso decir " << *parecida << "?\n";
+        entorno.errores << "Las órdenes y su uso: transzentar ayuda\n";
+        return kSalidaUso;
     } catch (const ErrorUso& e) {
         entorno.errores << e.mensaje << "\n\n"
                         << (orden != nullptr ? AyudaDeOrden(*orden) : TextoDeUso(Ordenes()));

@@ -1,6 +1,7 @@
 #include "comun/ModoIntegrado.h"
 
 #include "base/Error.h"
+#include "comun/TextosVentanas.h"
 #include "data/ArchivoIni.h"
 #include "text/Texto.h"
 
@@ -60,6 +61,20 @@ TrasTraspaso DecidirTrasTraspaso(FinTraspaso fin, bool integrado)
         break;
     }
     return {false, false};
+}
+
+CajaFinal DecidirCajaFinal(const SesionTraspaso& sesion, const std::string& detalle)
+{
+    if (sesion.integrado()) return {};
+    const ResumenInforme& informe = sesion.informe;
+    CajaFinal caja{detalle, {}, false};
+    if (!informe.informe.empty()) caja.ver.push_back({TextosCajas::kVerInforme, informe.informe});
+    if (!informe.horarios.empty()) caja.ver.push_back({TextosCajas::kVerHorarios, informe.horarios});
+    if (!informe.incidencias.empty()) {
+        caja.detalle = informe.incidencias + "\n\n" + detalle;
+        caja.verPorDefecto = !informe.informe.empty();
+    }
+    return caja;
 }
 
 std::filesystem::path FicheroIni(const std::filesystem::path& programa)

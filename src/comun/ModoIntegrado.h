@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What both desktop programs decide alike about their two run modes: the command line, what the main
 // window does after a run, and the result code left for the caller of an integrated run.
@@ -31,6 +32,23 @@ struct TrasTraspaso {
     bool cerrar;            // the window closes, and with it the program
 };
 TrasTraspaso DecidirTrasTraspaso(FinTraspaso fin, bool integrado);
+
+// A button of the final box that opens one of the run's files in the user's browser. The box stays open
+// after it, so that the other file, and OK, are still at hand.
+struct BotonVer {
+    const char* rotulo; // "Ver informe", "Ver horarios"
+    std::filesystem::path fichero;
+};
+// The final box of a completed run, beneath its message "Proceso finalizado".
+struct CajaFinal {
+    std::string detalle;        // secondary text; empty in integrated mode
+    std::vector<BotonVer> ver;  // beside OK
+    bool verPorDefecto = false; // Enter opens the report, rather than closing the box
+};
+// In integrated mode the box is the plain message it always was. Otherwise it says where the result is
+// (detalle), after the incidents counted by kind when the run noted some, and offers the report and the
+// timetable pictures that were written; with incidents the report is the default button.
+CajaFinal DecidirCajaFinal(const SesionTraspaso& sesion, const std::string& detalle);
 
 // The settings file beside the program, where the caller of an integrated run reads the result.
 std::filesystem::path FicheroIni(const std::filesystem::path& programa);

@@ -12,9 +12,16 @@ std::filesystem::path CarpetaTrabajoPorDefecto()
     return std::filesystem::path(home && *home ? home : ".") / "QTEMP";
 }
 
-std::filesystem::path CarpetaDialogos(const std::filesystem::path& trabajo)
+std::filesystem::path CarpetaInicialDialogo(const std::vector<std::filesystem::path>& recordadas,
+                                            const std::filesystem::path& trabajo,
+                                            const std::filesystem::path& documentos)
 {
-    return trabajo / "seneca";
+    std::vector<std::filesystem::path> candidatas = recordadas;
+    candidatas.insert(candidatas.end(), {trabajo / "seneca", trabajo});
+    std::error_code ignorado;
+    for (const std::filesystem::path& carpeta : candidatas)
+        if (!carpeta.empty() && std::filesystem::is_directory(carpeta, ignorado)) return carpeta;
+    return documentos;
 }
 
 std::filesystem::path RutaSenematerias(const std::filesystem::path& programa)

@@ -39,8 +39,13 @@ enum class FinTraspaso {
 
 // The working folder: C:\QTEMP on Windows; elsewhere $QTEMP, by default QTEMP in the user's home.
 std::filesystem::path CarpetaTrabajoPorDefecto();
-// The folder where the file dialogs start: the working folder's "seneca" subfolder.
-std::filesystem::path CarpetaDialogos(const std::filesystem::path& trabajo);
+// The folder where a file dialog starts: the first of the folders remembered (the one of the Séneca file just
+// chosen, the dialog's own from last time) that still is one; else the working folder's "seneca" subfolder,
+// else the working folder, else the user's documents folder (given by the system), which a fresh computer
+// has even before the timetable product made its working folder.
+std::filesystem::path CarpetaInicialDialogo(const std::vector<std::filesystem::path>& recordadas,
+                                            const std::filesystem::path& trabajo,
+                                            const std::filesystem::path& documentos);
 // The reference subject table of a program in the given folder: the one beside it, else the one installed
 // with it in the data folder (TRANSZENTAR_DATOS, relative to the program's folder); when neither exists,
 // the one beside it, so that the error names the usual place.

@@ -25,6 +25,28 @@ bool Incompleta(const ControlCursos::Fila& fila)
     return QuitaControles(fila.nivel).empty() || QuitaControles(fila.curso).empty();
 }
 
+// A course as the user knows it: its studies, with its Séneca key in brackets.
+std::string NombreCurso(const ControlCursos::Fila& fila, std::size_t indice)
+{
+    const std::string estudios = QuitaBlancos(fila.estud), clave = QuitaBlancos(fila.clave);
+    if (estudios.empty() && clave.empty()) return "fila " + std::to_string(indice + 1);
+    if (clave.empty()) return AnsiAUtf8(estudios);
+    return AnsiAUtf8(estudios.empty() ? clave : estudios + " (" + clave + ")");
+}
+
+// "¡Atención! Falta algún Dato" and, below it, the courses still lacking a value.
+std::string MensajeFaltaDato(const std::vector<ControlCursos::Fila>& filas)
+{
+    std::string texto = std::string(TextosCursos::kFaltaDato) + "\n" + TextosCursos::kCursosSinDato;
+    std::size_t faltan = 0;
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        if (!Incompleta(filas[i])) continue;
+        if (++faltan <= kCursosNombrados) texto += "\n" + NombreCurso(filas[i], i);
+    }
+    if (faltan > kCursosNombrados) texto += "\ny " + std::to_string(faltan - kCursosNombrados) + " más";
+    return texto;
+}
+
 // The dialog works on CURSOST only between FormShow() and the button or close box that ends it.
 Tabla& Abierta(std::optional<Tabla>& cursosT)
 {
@@ -146,7 +168,7 @@ void ControlCursos::BitBtn1Click()
     }
     if (faltanDatos_) {
         incidenciaVisible_ = true;
-        interaccion_.mensaje(TextosCursos::kFaltaDato, TipoMensaje::Incidencia);
+        interaccion_.mensaje(MensajeFaltaDato(filas_), TipoMensaje::Incidencia);
         salidaForzadaVisible_ = true;
     } else {
         guardarCursosT2();
@@ -164,6 +186,15 @@ void ControlCursos::BitBtn2Click()
 void ControlCursos::cerrarVentana()
 {
     Cerrar(cursosT_);
+}
+
+ControlCursos::Celda ControlCursos::celdaInicial() const
+{
+    for (std::size_t i = 0; i < filas_.size(); ++i) {
+        if (QuitaControles(filas_[i].nivel).empty()) return {i, Dato::Nivel};
+        if (QuitaControles(filas_[i].curso).empty()) return {i, Dato::Curso};
+    }
+    return {};
 }
 
 std::vector<ControlCursos::Fila> ControlCursos::filasIncompletas() const

@@ -21,7 +21,12 @@ inline constexpr const char* kTextoRecuperacion =
     "Existen Niveles y Cursos ya definidos de una Importación anterior.\n\r"
     "¿Quiere recuperar las codificaciones introducidas anteriormente?";
 inline constexpr const char* kFaltaDato = "¡Atención! Falta algún Dato";
+// Below kFaltaDato, the courses still lacking a value, one a line.
+inline constexpr const char* kCursosSinDato = "Falta el NIVEL o el CURSO de:";
 } // namespace TextosCursos
+
+// The refusal's message names at most this many courses, then "y N más": a box of a few lines.
+inline constexpr std::size_t kCursosNombrados = 5;
 
 // MarcaSalida() after the user forced the exit.
 inline constexpr const char* kMarcaSalidaForzada = "fuera";
@@ -38,6 +43,14 @@ public:
         std::string estud; // "ESTUDIOS", read only
         std::string nivel; // "NIVEL", 5 characters
         std::string curso; // "CURSO", 3 characters
+    };
+
+    // An editable cell of the grid.
+    enum class Dato { Nivel, Curso };
+    struct Celda {
+        std::size_t fila = 0;
+        Dato dato = Dato::Nivel;
+        bool operator==(const Celda&) const = default;
     };
 
     ControlCursos(std::filesystem::path carpeta, Interaccion& interaccion, bool dialogoRepetido);
@@ -57,9 +70,14 @@ public:
     void fijarNivel(std::size_t indice, std::string_view nivel);
     void fijarCurso(std::size_t indice, std::string_view curso);
 
-    // BitBtn1Click. Refuses (FaltanDatos() set, incidents shown, "¡Atención! Falta algún Dato")
-    // when a row lacks a level or course number after removing blanks and control characters;
-    // otherwise saves every row into CURSOST2. Closes CURSOST: the dialog closes afterwards.
+    // Where the grid's cursor starts: on the first value a confirmation would find missing (the level, or
+    // else the course number, of the first incomplete row); on the first row's level when none is.
+    Celda celdaInicial() const;
+
+    // BitBtn1Click. Refuses (FaltanDatos() set, incidents shown, "¡Atención! Falta algún Dato" followed by
+    // the courses still incomplete) when a row lacks a level or course number after removing blanks and
+    // control characters; otherwise saves every row into CURSOST2. Closes CURSOST: the dialog closes
+    // afterwards.
     void BitBtn1Click();
     // BitBtn2Click: MarcaSalida() becomes "fuera"; CURSOST keeps what was stored, CURSOST2 is not updated.
     void BitBtn2Click();

@@ -82,6 +82,7 @@ void Plantillas::FormActivate()
 void Plantillas::ListBox2Click(std::size_t linea)
 {
     if (linea >= lineas_.size() && !lineas_.empty()) return;
+    lineaEnVista_ = linea;
     const DocumentoXml& doc = docMarcos_ ? *docMarcos_ : docCargado_;
     // With an empty list the drop-down text is empty, and so is the code in view.
     VistaMarco vista = Vista(doc, linea < lineas_.size() ? lineas_[linea] : std::string());

@@ -57,6 +57,9 @@ public:
     const std::vector<std::string>& marcos() const { return lineas_; }
     // ListBox2Click / ComboBoxPlantillaChange: show the frame of that line.
     void ListBox2Click(std::size_t linea);
+    // The line of the frame in view, which the list shows as its current line (the first one when the
+    // dialog becomes active), so that the keyboard starts from the frame the user sees.
+    std::size_t lineaEnVista() const { return lineaEnVista_; }
 
     // The frame in view: "-" until a frame record matches.
     const std::string& nombre() const { return nombre_; }
@@ -76,6 +79,7 @@ private:
     Interaccion& interaccion_;
     std::optional<DocumentoXml> docMarcos_;
     std::vector<std::string> lineas_;
+    std::size_t lineaEnVista_ = 0;
     std::string nombre_ = "-", fecha1_ = "-", fecha2_ = "-";
     std::vector<std::string> horas_;
     bool seleccionValida_ = false;

@@ -18,7 +18,8 @@ int BuclePrincipal();
 void BucleModal(HWND ventana, HWND dueno, const std::function<bool()>& terminado);
 
 // Opens the help page of the topic in the user's browser: the page in the "ayuda" folder beside the
-// program.
+// program or, when the program lies without it, the copy built into the program (written into the user's
+// temporary folder); says so in a box when neither can be had.
 void AbrirAyuda(int tema);
 // The help topic of a window of the program: the main window's own (its run's while one runs), the
 // level and course window's, the time-frame window's; a box takes its owner's.

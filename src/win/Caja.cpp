@@ -15,6 +15,7 @@ constexpr int kAnchoTexto = 360;
 
 struct EstadoCaja {
     const PeticionCaja& peticion;
+    const BotonSinCerrar& sinCerrar;
     int respuesta;
     bool terminada = false;
 };
@@ -40,6 +41,7 @@ LRESULT CALLBACK ProcedimientoCaja(HWND ventana, UINT mensaje, WPARAM w, LPARAM 
             // Escape reaches the box as IDCANCEL: it answers as the box's escape button.
             const bool conocido = std::any_of(estado->peticion.botones.begin(), estado->peticion.botones.end(),
                                               [id](const BotonCaja& b) { return b.id == id; });
+            if (conocido && estado->sinCerrar && estado->sinCerrar(id)) return 0;
             estado->respuesta = conocido ? id : estado->peticion.escape;
             estado->terminada = true;
         }
@@ -126,7 +128,8 @@ void CrearContenido(HWND caja, HFONT fuente, const PeticionCaja& peticion, const
     int bx = m.anchoCliente - kMargen - n * kAnchoBoton - (n - 1) * 6;
     const int by = m.altoCliente - kMargen - kAltoBoton;
     for (const BotonCaja& boton : peticion.botones) {
-        const HWND control = CrearBoton(caja, boton.rotulo, Lugar(bx, by, kAnchoBoton, kAltoBoton), boton.id, fuente);
+        const HWND control =
+            CrearBoton(caja, boton.rotulo, Lugar(bx, by, kAnchoBoton, kAltoBoton), boton.id, fuente);
         if (boton.id == peticion.porDefecto) SendMessageW(control, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         bx += kAnchoBoton + 6;
     }
@@ -134,7 +137,7 @@ void CrearContenido(HWND caja, HFONT fuente, const PeticionCaja& peticion, const
 
 } // namespace
 
-int MostrarCaja(HWND dueno, const PeticionCaja& peticion)
+int MostrarCaja(HWND dueno, const PeticionCaja& peticion, const BotonSinCerrar& sinCerrar)
 {
     RegistrarClase();
     const FuenteGdi fuente = FuenteVentanas();
@@ -145,7 +148,7 @@ int MostrarCaja(HWND dueno, const PeticionCaja& peticion)
     AdjustWindowRectEx(&marco, estilo, FALSE, WS_EX_DLGMODALFRAME);
     const SIZE tamano{marco.right - marco.left, marco.bottom - marco.top};
     const POINT lugar = Centro(dueno, tamano);
-    EstadoCaja estado{peticion, peticion.escape};
+    EstadoCaja estado{peticion, sinCerrar, peticion.escape, false};
     const VentanaPropia caja(CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, ClaseVentana::kCaja,
                                              Ancho(peticion.titulo).c_str(), estilo, lugar.x, lugar.y, tamano.cx,
                                              tamano.cy, dueno, nullptr, GetModuleHandleW(nullptr), nullptr));
@@ -168,7 +171,8 @@ void CerrarVentanasModales()
             // The system's file dialogs answer Cancel; the program's own windows close.
             if (clase == L"#32770")
                 PostMessageW(ventana, WM_COMMAND, IDCANCEL, 0);
-            else if (clase == ClaseVentana::kCaja || clase == ClaseVentana::kCursos || clase == ClaseVentana::kMarcos)
+            else if (clase == ClaseVentana::kCaja || clase == ClaseVentana::kCursos ||
+                     clase == ClaseVentana::kMarcos)
                 PostMessageW(ventana, WM_CLOSE, 0, 0);
             return TRUE;
         },

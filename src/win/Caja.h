@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@ struct PeticionCaja {
     int escape = IDOK;     // the answer of Escape and of the close box
 };
 
+// Told of every button pressed: true when that button did its work and the box is to stay open.
+using BotonSinCerrar = std::function<bool(int id)>;
+
 // Shows the box and returns the id of the button pressed (escape when it was closed otherwise, or
 // destroyed with its owner).
-int MostrarCaja(HWND dueno, const PeticionCaja& peticion);
+int MostrarCaja(HWND dueno, const PeticionCaja& peticion, const BotonSinCerrar& sinCerrar = {});
 // Closes every box, run window and file dialog now open, each answering as its close box does.
 void CerrarVentanasModales();

@@ -1,6 +1,7 @@
 #include "win/InteraccionWindows.h"
 
 #include "base/Error.h"
+#include "comun/ModoIntegrado.h"
 #include "comun/Sesion.h"
 #include "comun/TextosVentanas.h"
 #include "win/Caja.h"
@@ -11,8 +12,10 @@
 
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <array>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,10 +48,21 @@ void GuardarAjuste(const wchar_t* nombre, const std::wstring& valor)
                     static_cast<DWORD>((valor.size() + 1) * sizeof(wchar_t)));
 }
 
-bool EsCarpeta(const std::wstring& carpeta)
+// The user's documents folder, as the system names it.
+fs::path CarpetaDocumentos()
 {
-    std::error_code ignorado;
-    return !carpeta.empty() && fs::is_directory(fs::path(carpeta), ignorado);
+    PWSTR ruta = nullptr;
+    fs::path documentos;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &ruta))) documentos = ruta;
+    CoTaskMemFree(ruta);
+    return documentos;
+}
+
+// The id of a "Ver ..." button of the final box: the report's or the timetable pictures'.
+int IdVer(const BotonVer& boton)
+{
+    return std::string_view(boton.rotulo) == TextosCajas::kVerInforme ? IdControl::kVerInforme
+                                                                      : IdControl::kVerHorarios;
 }
 
 bool EsPropia(HWND ventana)
@@ -107,27 +121,21 @@ void InteraccionWindows::mensaje(const std::string& texto, TipoMensaje)
 
 void InteraccionWindows::mensajeFinal(const std::string& texto, const std::string& detalle)
 {
-    // The caller of the integrated mode sees the messages exactly as they always were.
-    if (sesion_.integrado()) return mensaje(texto, TipoMensaje::Resultado);
+    const CajaFinal final = DecidirCajaFinal(sesion_, detalle);
     PeticionCaja caja{
-        kTituloAplicacion, SinRetornos(texto), SinRetornos(detalle), IconoCaja::Ninguno, {}, IDOK, IDOK};
-    std::vector<std::pair<int, fs::path>> ver;
-    if (!sesion_.informe.informe.empty()) ver.emplace_back(IdControl::kVerInforme, sesion_.informe.informe);
-    if (!sesion_.informe.horarios.empty()) ver.emplace_back(IdControl::kVerHorarios, sesion_.informe.horarios);
-    for (const auto& [id, fichero] : ver)
-        caja.botones.push_back(
-            {id, id == IdControl::kVerInforme ? TextosCajas::kVerInforme : TextosCajas::kVerHorarios});
+        kTituloAplicacion, SinRetornos(texto), SinRetornos(final.detalle), IconoCaja::Ninguno, {}, IDOK, IDOK};
+    for (const BotonVer& boton : final.ver)
+        caja.botones.push_back({IdVer(boton), boton.rotulo});
     caja.botones.push_back({IDOK, TextosCajas::kAceptar});
-    // A run with incidents says so first and offers its report as the button Enter presses.
-    const std::string& incidencias = sesion_.informe.incidencias;
-    if (!incidencias.empty()) {
-        caja.detalle = SinRetornos(incidencias + "\n\n" + detalle);
-        if (!sesion_.informe.informe.empty()) caja.porDefecto = IdControl::kVerInforme;
-    }
-    const int respuesta = conCursorNormal([&] { return MostrarCaja(encima(), caja); });
-    for (const auto& [id, fichero] : ver)
-        if (respuesta == id)
-            ShellExecuteW(nullptr, L"open", fichero.wstring().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (final.verPorDefecto) caja.porDefecto = IdVer(final.ver.front());
+    // "Ver ..." opens its file and leaves the box open, with the other file and OK at hand.
+    const BotonSinCerrar abrir = [&final](int id) {
+        for (const BotonVer& boton : final.ver)
+            if (id == IdVer(boton))
+                ShellExecuteW(nullptr, L"open", boton.fichero.wstring().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return id != IDOK;
+    };
+    conCursorNormal([&] { return MostrarCaja(encima(), caja, abrir); });
 }
 
 bool InteraccionWindows::preguntar(const std::string& titulo, const std::string& texto)
@@ -146,15 +154,11 @@ std::optional<fs::path> InteraccionWindows::elegirFichero(DialogoFichero dialogo
 {
     const bool seneca = dialogo == DialogoFichero::Seneca;
     const wchar_t* clave = seneca ? L"CarpetaSeneca" : L"CarpetaPlanificacion";
-    // The planning file lies beside the Séneca file; the first time, both start in the working folder's
-    // "seneca" subfolder.
-    std::wstring inicial;
-    for (const std::wstring& carpeta : {seneca ? std::wstring() : carpetaSeneca_, LeerAjuste(clave),
-                                        CarpetaDialogos(carpetaTrabajo_).wstring(), carpetaTrabajo_.wstring()})
-        if (EsCarpeta(carpeta)) {
-            inicial = carpeta;
-            break;
-        }
+    // The planning file lies beside the Séneca file.
+    const std::wstring inicial =
+        CarpetaInicialDialogo({seneca ? std::wstring() : carpetaSeneca_, LeerAjuste(clave)}, carpetaTrabajo_,
+                              CarpetaDocumentos())
+            .wstring();
     const std::wstring titulo = Ancho(seneca ? TextosCajas::kDialogoSeneca : TextosCajas::kDialogoPlanificacion);
     const std::wstring filtro = Ancho(TextosCajas::kFiltroXml);
     const std::wstring filtros = filtro + L'\0' + filtro + L'\0';

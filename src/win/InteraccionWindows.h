@@ -19,9 +19,8 @@ public:
     InteraccionWindows(HWND ventana, const SesionTraspaso& sesion, std::filesystem::path carpetaTrabajo);
 
     void mensaje(const std::string& texto, TipoMensaje tipo) override;
-    // Outside integrated mode the box shows the detail as its secondary text and offers to open the
-    // run's report and timetable pictures in the user's browser ("Ver informe", "Ver horarios"); when
-    // the run noted incidents, their counts by kind come first and "Ver informe" is the default.
+    // The final box as DecidirCajaFinal() makes it: outside integrated mode "Ver informe" and "Ver horarios"
+    // open the run's files in the user's browser and leave the box open.
     void mensajeFinal(const std::string& texto, const std::string& detalle) override;
     bool preguntar(const std::string& titulo, const std::string& texto) override;
     std::optional<std::filesystem::path> elegirFichero(DialogoFichero dialogo) override;

@@ -141,6 +141,12 @@ void RejillaCursos::ir(int fila, int columna)
     if (otraColumna) ventana_.columnaCambiada();
 }
 
+void RejillaCursos::empezarEn(int fila, int columna)
+{
+    columna_ = columna;
+    ir(fila, columna);
+}
+
 void RejillaCursos::navegar(int filas, bool hastaElExtremo)
 {
     terminarEdicion();

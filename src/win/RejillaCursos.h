@@ -37,6 +37,8 @@ public:
     void recargar();
     // Makes that cell the current one (a column change is told to the window).
     void ir(int fila, int columna);
+    // The cell where the window opens: current, without any column being entered.
+    void empezarEn(int fila, int columna);
     // Moves the current row by that many rows, or to the first or last one; the focus comes to the grid.
     void navegar(int filas, bool hastaElExtremo);
     int filasPorPagina() const;
@@ -57,7 +59,8 @@ public:
 private:
     // The list, its header and the editor are subclassed, each as one part of the grid.
     enum Parte : UINT_PTR { kLista, kCabecera, kEditor };
-    static LRESULT CALLBACK Subclase(HWND control, UINT mensaje, WPARAM w, LPARAM l, UINT_PTR parte, DWORD_PTR datos);
+    static LRESULT CALLBACK Subclase(HWND control, UINT mensaje, WPARAM w, LPARAM l, UINT_PTR parte,
+                                     DWORD_PTR datos);
     std::optional<LRESULT> mensajeLista(UINT mensaje, WPARAM w, LPARAM l);
     std::optional<LRESULT> mensajeCabecera(UINT mensaje, WPARAM w, LPARAM l);
     std::optional<LRESULT> mensajeEditor(HWND editor, UINT mensaje, WPARAM w, LPARAM l);

@@ -94,8 +94,8 @@ private:
 VentanaCursos::VentanaCursos(HWND propietario, ControlCursos& cursos)
     : VentanaModal(propietario, TemaAyuda::Cursos), cursos_(cursos)
 {
-    crear(ClaseVentana::kCursos, Ancho(TextosCursos::kTitulo), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-          Lugar::kVentana);
+    crear(ClaseVentana::kCursos, Ancho(TextosCursos::kTitulo),
+          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, Lugar::kVentana);
     fondo_.ajustar(ventana());
     construirTitulo();
     construirNavegador();
@@ -130,8 +130,9 @@ void VentanaCursos::construirNavegador()
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     for (int i = 0; i < static_cast<int>(std::size(TextosVentanaCursos::kNavegador)); ++i) {
         const POINT lugar{Lugar::kNavegador.x + i * Lugar::kBotonNavegador.cx, Lugar::kNavegador.y};
-        HWND boton = crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kNavegador[i].glifo), BS_PUSHBUTTON,
-                                  Caja(lugar, Lugar::kBotonNavegador), IdControl::kNavPrimero + i, simbolos_.get());
+        HWND boton =
+            crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kNavegador[i].glifo), BS_PUSHBUTTON,
+                         Caja(lugar, Lugar::kBotonNavegador), IdControl::kNavPrimero + i, simbolos_.get());
         std::wstring indicacion = Ancho(TextosVentanaCursos::kNavegador[i].indicacion);
         TTTOOLINFOW herramienta{};
         herramienta.cbSize = sizeof(herramienta);
@@ -147,7 +148,8 @@ void VentanaCursos::construirIncidencias()
 {
     etiqueta(TextosVentanaCursos::kTituloIncidencia, Lugar::kTituloIncidencia, IdControl::kTituloIncidencia,
              subrayada_.get(), SS_CENTER);
-    etiqueta(TextosVentanaCursos::kTextoIncidencia, Lugar::kTextoIncidencia, IdControl::kTextoIncidencia, negrita_.get());
+    etiqueta(TextosVentanaCursos::kTextoIncidencia, Lugar::kTextoIncidencia, IdControl::kTextoIncidencia,
+             negrita_.get());
 }
 
 void VentanaCursos::construirExplicacion()
@@ -165,11 +167,12 @@ void VentanaCursos::construirExplicacion()
 
 void VentanaCursos::construirBotones()
 {
-    crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kOk), BS_OWNERDRAW | WS_TABSTOP, Lugar::kOk, IdControl::kOk, negrita_.get());
+    crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kOk), BS_OWNERDRAW | WS_TABSTOP, Lugar::kOk,
+                 IdControl::kOk, negrita_.get());
     crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kSalidaForzada), BS_OWNERDRAW | WS_TABSTOP,
                  Lugar::kSalidaForzada, IdControl::kSalidaForzada, negrita_.get());
-    etiqueta(TextosVentanaCursos::kAvisoSalida, Lugar::kAvisoSalida,
-             IdControl::kAvisoSalida, negrita_.get(), SS_CENTER);
+    etiqueta(TextosVentanaCursos::kAvisoSalida, Lugar::kAvisoSalida, IdControl::kAvisoSalida, negrita_.get(),
+             SS_CENTER);
 }
 
 void VentanaCursos::ejecutar()
@@ -177,7 +180,9 @@ void VentanaCursos::ejecutar()
     cursos_.FormShow();
     cursos_.CursosTDBGridEnter();
     rejilla_->recargar();
-    rejilla_->ir(0, RejillaCursos::Nivel);
+    const ControlCursos::Celda celda = cursos_.celdaInicial();
+    rejilla_->empezarEn(static_cast<int>(celda.fila),
+                        celda.dato == ControlCursos::Dato::Nivel ? RejillaCursos::Nivel : RejillaCursos::Curso);
     actualizarElementos();
     mostrarModal(rejilla_->lista());
 }

@@ -84,12 +84,14 @@ VentanaMarcos::VentanaMarcos(HWND propietario, Plantillas& plantillas)
     crear(ClaseVentana::kMarcos, Ancho(TextosPlantillas::kTitulo),
           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, kTamanoInicial);
     instruccion_ = etiqueta(TextosPlantillas::kInstruccion, kSinId, negrita_.get());
-    comoSeleccionar_ = etiqueta(std::string(TextosPlantillas::kComoSeleccionar) + "\r\n" + TextosVentanaMarcos::kComoSeleccionarTeclado,
+    comoSeleccionar_ = etiqueta(std::string(TextosPlantillas::kComoSeleccionar) + "\r\n" +
+                                    TextosVentanaMarcos::kComoSeleccionarTeclado,
                                 kSinId, negritaCursiva_.get());
     tituloMarcos_ = etiqueta(TextosVentanaMarcos::kMarcos, kSinId, normal_.get());
-    listBox2_ = crearControl(WC_LISTBOXW, L"",
-                             WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                             {}, IdControl::kListaMarcos, normal_.get());
+    listBox2_ =
+        crearControl(WC_LISTBOXW, L"",
+                     WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {},
+                     IdControl::kListaMarcos, normal_.get());
     SetWindowSubclass(listBox2_, &VentanaMarcos::SubclaseMarcos, 0, reinterpret_cast<DWORD_PTR>(this));
     labelNombre_ = etiqueta("-", IdControl::kNombreMarco, subrayada_.get());
     labelPlanFec1_ = etiqueta("-", IdControl::kFecha1, negrita_.get());
@@ -98,8 +100,8 @@ VentanaMarcos::VentanaMarcos(HWND propietario, Plantillas& plantillas)
     // The hours only show the frame in view: Tab goes between the frames and "Continuar".
     listBox1_ = crearControl(WC_LISTBOXW, L"", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, {},
                              IdControl::kListaHoras, normal_.get());
-    bitBtnContinuar_ = crearControl(WC_BUTTONW, Ancho(TextosVentanaMarcos::kContinuar), BS_OWNERDRAW | WS_TABSTOP, {}, IdControl::kContinuar,
-                                    normal_.get());
+    bitBtnContinuar_ = crearControl(WC_BUTTONW, Ancho(TextosVentanaMarcos::kContinuar), BS_OWNERDRAW | WS_TABSTOP,
+                                    {}, IdControl::kContinuar, normal_.get());
     fijarPredeterminado(IdControl::kContinuar);
     fondo_.ajustar(ventana());
     distribuir();
@@ -127,7 +129,8 @@ void VentanaMarcos::distribuir()
     y = colocar(comoSeleccionar_, kMargen, y, ancho) + kEspacio;
 
     // The button along the bottom, on the right.
-    const int anchoBoton = std::max(kAnchoMinimoBoton, AnchoTexto(normal_.get(), Ancho(TextosVentanaMarcos::kContinuar)) + 16 + 4 + 20);
+    const int anchoBoton = std::max(
+        kAnchoMinimoBoton, AnchoTexto(normal_.get(), Ancho(TextosVentanaMarcos::kContinuar)) + 16 + 4 + 20);
     const int yBoton = cliente.bottom - kMargen - kAltoBoton;
     MoveWindow(bitBtnContinuar_, cliente.right - kMargen - anchoBoton, yBoton, anchoBoton, kAltoBoton, TRUE);
 
@@ -141,8 +144,9 @@ void VentanaMarcos::distribuir()
 
     int altoVista = 0;
     for (HWND vista : {labelNombre_, labelPlanFec1_, labelPlanFec2_})
-        altoVista += AltoTexto(reinterpret_cast<HFONT>(SendMessageW(vista, WM_GETFONT, 0, 0)), TextoDeControl(vista),
-                               anchoColumna) + kEspacio;
+        altoVista += AltoTexto(reinterpret_cast<HFONT>(SendMessageW(vista, WM_GETFONT, 0, 0)),
+                               TextoDeControl(vista), anchoColumna) +
+                     kEspacio;
     const int altoMarcos = std::max(0, fondoListas - yListas - altoVista);
     MoveWindow(listBox2_, kMargen, yListas, anchoColumna, altoMarcos, TRUE);
     int yVista = yListas + altoMarcos + kEspacio;
@@ -181,8 +185,8 @@ LRESULT VentanaMarcos::procesar(UINT mensaje, WPARAM w, LPARAM l)
         return 0;
     case WM_CTLCOLORSTATIC: {
         const auto etiqueta = reinterpret_cast<HWND>(l);
-        return reinterpret_cast<LRESULT>(
-            fondo_.bajoEtiqueta(etiqueta, reinterpret_cast<HDC>(w), etiqueta == comoSeleccionar_ ? kRojo : kNegro));
+        return reinterpret_cast<LRESULT>(fondo_.bajoEtiqueta(etiqueta, reinterpret_cast<HDC>(w),
+                                                             etiqueta == comoSeleccionar_ ? kRojo : kNegro));
     }
     case WM_DRAWITEM:
         DibujarBoton(*reinterpret_cast<const DRAWITEMSTRUCT*>(l), kNegro, true);
@@ -226,6 +230,8 @@ void VentanaMarcos::FormActivate()
     SendMessageW(listBox2_, LB_RESETCONTENT, 0, 0);
     for (const std::string& codigo : plantillas_.marcos())
         SendMessageW(listBox2_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AnchoDeAnsi(codigo).c_str()));
+    // The frame in view is the list's current line, so that the first arrow moves from it.
+    SendMessageW(listBox2_, LB_SETCARETINDEX, plantillas_.lineaEnVista(), FALSE);
     mostrarVista();
 }
 
@@ -290,7 +296,8 @@ bool VentanaMarcos::teclaMarcos(WPARAM tecla)
         // Space or Enter chooses the frame in view, or leaves it.
         if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return false;
         const auto linea = static_cast<WPARAM>(actual);
-        SendMessageW(listBox2_, LB_SETSEL, !SendMessageW(listBox2_, LB_GETSEL, linea, 0), static_cast<LPARAM>(linea));
+        SendMessageW(listBox2_, LB_SETSEL, !SendMessageW(listBox2_, LB_GETSEL, linea, 0),
+                     static_cast<LPARAM>(linea));
         return true;
     }
     case VK_LEFT:

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 Contestador* Contestador::actual_ = nullptr;
@@ -96,16 +97,13 @@ Contestador::Accion Contestador::aceptarMensaje(const QString& texto)
     };
 }
 
-Contestador::Accion Contestador::finalizado(const QStringList& ver, const QString& pulsar)
+Contestador::Accion Contestador::finalizado(const QStringList& ver, const QStringList& pulsar)
 {
     return [ver, pulsar](QWidget* w) {
         auto* caja = qobject_cast<QMessageBox*>(w);
         QStringList rotulos;
-        QAbstractButton* boton = nullptr;
-        for (QAbstractButton* b : caja ? caja->buttons() : QList<QAbstractButton*>{}) {
+        for (QAbstractButton* b : caja ? caja->buttons() : QList<QAbstractButton*>{})
             if (b != caja->button(QMessageBox::Ok)) rotulos << b->text();
-            if (b->text() == pulsar || (pulsar == "OK" && b == caja->button(QMessageBox::Ok))) boton = b;
-        }
         rotulos.sort();
         QStringList esperados = ver;
         esperados.sort();
@@ -116,13 +114,20 @@ Contestador::Accion Contestador::finalizado(const QStringList& ver, const QStrin
                                     : caja->defaultButton() == caja->button(QMessageBox::Ok));
         if (!caja || caja->windowTitle() != "TransZentarPlanif" || caja->text() != "Proceso finalizado" ||
             caja->icon() != QMessageBox::NoIcon || !caja->button(QMessageBox::Ok) || !defectoBien ||
-            rotulos != esperados || !boton) {
+            rotulos != esperados) {
             fallar("se esperaba «Proceso finalizado» con " + ver.join(", ") + " y llegó " + Descripcion(w) +
                    " con " + rotulos.join(", "));
             QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
             return;
         }
-        boton->click();
+        // Each "Ver ..." opens its file and leaves the box open, with the others and OK at hand.
+        for (const QString& rotulo : pulsar) {
+            for (QAbstractButton* b : caja->buttons())
+                if (b->text() == rotulo) b->click();
+            QCoreApplication::processEvents();
+            if (!caja->isVisible()) fallar("«" + rotulo + "» cerró la caja final");
+        }
+        caja->button(QMessageBox::Ok)->click();
     };
 }
 

@@ -29,8 +29,9 @@ public:
 
     // Ready-made actions.
     static Accion aceptarMensaje(const QString& texto); // plain box, caption TransZentarPlanif, OK
-    // "Proceso finalizado" of the ordinary window: OK and the given "Ver ..." buttons; clicks pulsar.
-    static Accion finalizado(const QStringList& ver, const QString& pulsar = "OK");
+    // "Proceso finalizado" of the ordinary window: OK and the given "Ver ..." buttons; clicks those named in
+    // pulsar, in order (the box must stay open after each), then OK.
+    static Accion finalizado(const QStringList& ver, const QStringList& pulsar = {});
     static Accion responder(const QString& titulo, const QString& texto, bool aceptar); // OK/Cancel, warning icon
     static Accion aceptarError();                                                       // the error box
     static Accion elegirFichero(const QString& titulo, const QString& ruta); // non-native dialog, typed name

@@ -30,6 +30,11 @@ namespace {
 const QString kRecuperacion = "Recuperación de Niveles y Cursos importados anteriormente";
 const QString kPreguntaRecuperacion = "Existen Niveles y Cursos ya definidos de una Importación anterior.\n"
                                       "¿Quiere recuperar las codificaciones introducidas anteriormente?";
+// "¡Atención! Falta algún Dato" naming the sample school's courses still missing a value.
+const QString kFaltaDato = "¡Atención! Falta algún Dato\nFalta el NIVEL o el CURSO de:";
+const QString kPrimero = "\n1º de Educación Secundaria Obligatoria (6001)";
+const QString kSegundo = "\n2º de Educación Secundaria Obligatoria (6002)";
+const QString kBachillerato = "\n1º de Bachillerato (Ciencias y Tecnología) (6003)";
 
 template <typename T> T* Hijo(QWidget* w, const char* nombre)
 {
@@ -75,7 +80,7 @@ void EsperarActiva(QWidget* w)
 }
 
 // "Proceso finalizado" with its detail and its "Ver ..." buttons; clicks pulsar.
-Contestador::Accion Final(const QString& detalle, const QStringList& ver, const QString& pulsar = "OK")
+Contestador::Accion Final(const QString& detalle, const QStringList& ver, const QStringList& pulsar = {})
 {
     return [detalle, ver, pulsar](QWidget* caja) {
         Comprobar(static_cast<QMessageBox*>(caja)->informativeText() == detalle,
@@ -298,7 +303,7 @@ void PruebaTraspaso::introPulsaElBotonConFoco()
         Contestador contestador;
         AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
             .luego(pulsarOkConIntro(false))
-            .luego(Contestador::aceptarMensaje("¡Atención! Falta algún Dato"))
+            .luego(Contestador::aceptarMensaje(kFaltaDato + kPrimero + kSegundo + kBachillerato))
             .luego(pulsarOkConIntro(true))
             .luego(ElegirPrimerMarco)
             .luego(Contestador::finalizado({"Ver informe"}));
@@ -315,7 +320,7 @@ void PruebaTraspaso::introPulsaElBotonConFoco()
     Contestador contestador;
     AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
         .luego(pulsarOkConIntro(false))
-        .luego(Contestador::aceptarMensaje("¡Atención! Falta algún Dato"))
+        .luego(Contestador::aceptarMensaje(kFaltaDato + kPrimero + kSegundo + kBachillerato))
         .luego([](QWidget* dialogo) {
             EsperarActiva(dialogo);
             auto* salida = Hijo<QPushButton>(dialogo, "BitBtn2");
@@ -445,7 +450,8 @@ void PruebaTraspaso::tecladoDeLaVentanaDeMarcos()
                       .contains("Con el teclado: las flechas ↑ ↓ muestran cada marco"),
                   "el texto de cómo seleccionar no explica el teclado");
 
-        QTest::keyClick(lista, Qt::Key_Down);
+        // The frame in view is the current line from the start: the first arrow goes to the second frame.
+        Comprobar(lista->currentRow() == 0, "el primer marco no es la línea actual al abrirse");
         QTest::keyClick(lista, Qt::Key_Down);
         Comprobar(lista->currentRow() == 1 && elegidas().isEmpty(), "las flechas no eligen");
         Comprobar(Hijo<QLabel>(dialogo, "LabelNombre")->text() == "Jornada de tarde (adultos)",
@@ -500,7 +506,7 @@ void PruebaTraspaso::importacionEscribeElHorario()
     contestador.luego(Contestador::aceptarMensaje(kSenecaImportar))
         .luego(Contestador::elegirFichero(kDialogoSeneca, escenario.fichero("seneca.xml")))
         .luego(Final("Horario para Séneca guardado en:\n" + escenario.fichero("ResultadoZentarseneca.xml"),
-                     {"Ver informe", "Ver horarios"}, "Ver horarios"));
+                     {"Ver informe", "Ver horarios"}, {"Ver informe", "Ver horarios"}));
     AbridorFalso abridor;
     QDesktopServices::setUrlHandler("file", &abridor, "abrir");
     QTest::mouseClick(importacion.findChild<QPushButton*>("BImportar"), Qt::LeftButton);
@@ -508,8 +514,11 @@ void PruebaTraspaso::importacionEscribeElHorario()
     QVERIFY2(contestador.fallos().isEmpty(), qPrintable(contestador.fallos().join("\n")));
     QVERIFY(!importacion.findChild<QPushButton*>("BImportar")->isEnabled());
     QDesktopServices::unsetUrlHandler("file");
-    QCOMPARE(abridor.abiertas, (QList<QUrl>{QUrl::fromLocalFile(
-                                   QString::fromStdString((escenario.trabajo / "horarios.html").string()))}));
+    // The box stayed open after "Ver informe": both files were opened, one after the other.
+    const auto url = [&](const char* nombre) {
+        return QUrl::fromLocalFile(QString::fromStdString((escenario.trabajo / nombre).string()));
+    };
+    QCOMPARE(abridor.abiertas, (QList<QUrl>{url("informe-importacion.html"), url("horarios.html")}));
     QVERIFY(fs::exists(escenario.trabajo / "informe-importacion.html"));
     const std::string resultado = LeerTexto(escenario.seneca / "ResultadoZentarseneca.xml");
     QVERIFY(resultado.find("HORARIOS_REGULARES") != std::string::npos);
@@ -610,11 +619,13 @@ void PruebaTraspaso::recuperacionYSalidaForzada()
                   "niveles recuperados");
         Hijo<QPushButton>(dialogo, "BitBtn1")->click();
     };
-    auto faltaDato = [](QWidget* caja) {
-        QWidget* cursos = caja->parentWidget();
-        Comprobar(cursos && Visible(cursos, "TituloIncidencia") && Visible(cursos, "TextoIncidencia"),
-                  "las incidencias se ven junto al mensaje");
-        Contestador::aceptarMensaje("¡Atención! Falta algún Dato")(caja);
+    auto faltaDato = [](const QString& cursos) {
+        return [cursos](QWidget* caja) {
+            QWidget* ventana = caja->parentWidget();
+            Comprobar(ventana && Visible(ventana, "TituloIncidencia") && Visible(ventana, "TextoIncidencia"),
+                      "las incidencias se ven junto al mensaje");
+            Contestador::aceptarMensaje(kFaltaDato + cursos)(caja);
+        };
     };
     // Second showing: recovery declined (CURSOST2 stays, blank levels), forced exit offered until another
     // column is entered; OK refused again.
@@ -640,10 +651,10 @@ void PruebaTraspaso::recuperacionYSalidaForzada()
     AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
         .luego(Contestador::responder(kRecuperacion, kPreguntaRecuperacion, true))
         .luego(primera)
-        .luego(faltaDato)
+        .luego(faltaDato(kBachillerato))
         .luego(Contestador::responder(kRecuperacion, kPreguntaRecuperacion, false))
         .luego(segunda)
-        .luego(faltaDato)
+        .luego(faltaDato(kBachillerato))
         .luego(Contestador::responder(kRecuperacion, kPreguntaRecuperacion, false))
         .luego(tercera);
     programa.boton("BExportar")->click();
@@ -719,7 +730,23 @@ void PruebaTraspaso::cajasDeCierre()
         EsperarActiva(dialogo);
         auto* rejilla = Hijo<QTableView>(dialogo, "CursosTDBGrid");
         Comprobar(Celda(rejilla, 0, 2) == "ESO", "lo tecleado antes de cerrar se guardó: " + Celda(rejilla, 0, 2));
-        TeclearNiveles(rejilla);
+        // The cursor waits on the first value missing, the first course's number, not on its level.
+        Comprobar(rejilla->currentIndex() == rejilla->model()->index(0, 3),
+                  QString("el cursor no está en el primer dato que falta: %1,%2")
+                      .arg(rejilla->currentIndex().row())
+                      .arg(rejilla->currentIndex().column()));
+        rejilla->setFocus();
+        Teclear("1");
+        Intro();
+        Comprobar(Celda(rejilla, 0, 2) == "ESO" && Celda(rejilla, 0, 3) == "1",
+                  "lo tecleado no fue al primer dato que falta");
+        Teclear("ESO");
+        Intro();
+        Teclear("2");
+        Intro();
+        Teclear("BCT");
+        Intro();
+        Teclear("1");
         dialogo->close();
     };
     auto marcosSinElegir = [](QWidget* dialogo) {
@@ -744,7 +771,7 @@ void PruebaTraspaso::cajasDeCierre()
     Contestador contestador;
     AbrirExportacion(contestador, programa.escenario, "seneca.xml", "planificacion.xml")
         .luego(cursos)
-        .luego(Contestador::aceptarMensaje("¡Atención! Falta algún Dato"))
+        .luego(Contestador::aceptarMensaje(kFaltaDato + kPrimero + kSegundo + kBachillerato))
         .luego(cursosOtraVez)
         .luego(marcosSinElegir)
         .luego(Contestador::aceptarMensaje("Debe al menos seleccionar 1 Marco Horario."))

@@ -30,15 +30,20 @@ TEST(Niveles, EscribeElFicheroListoParaRellenarQueLaExportacionAcepta)
                                               (tmp / "QTEMP").string()};
     Salida s = Transzentar(tmp, niveles);
     ASSERT_EQ(s.estado, 0) << s.errores;
-    EXPECT_EQ(s.salida, "CLAVE;NIVEL;CURSO;ESTUDIOS\n" + kCursos[0] + ";;;" + kCursos[1] + "\n" + kCursos[2] +
-                            ";;;" + kCursos[3] + "\n" + kCursos[4] + ";;;" + kCursos[5] + "\n");
+    // UTF-8 with its byte-order mark, which Excel needs to read it as UTF-8.
+    EXPECT_EQ(s.salida, "\xEF\xBB\xBF"
+                        "CLAVE;NIVEL;CURSO;ESTUDIOS\n" +
+                            kCursos[0] + ";;;" + kCursos[1] + "\n" + kCursos[2] + ";;;" + kCursos[3] + "\n" +
+                            kCursos[4] + ";;;" + kCursos[5] + "\n");
 
     // After an export the levels it saved in CURSOST2 are filled in.
     ASSERT_EQ(Transzentar(tmp, ExportarSinRecuperar(tmp, kCentro + "niveles.csv")).estado, 0);
     s = Transzentar(tmp, niveles);
     ASSERT_EQ(s.estado, 0) << s.errores;
-    EXPECT_EQ(s.salida, "CLAVE;NIVEL;CURSO;ESTUDIOS\n" + kCursos[0] + ";ESO;1;" + kCursos[1] + "\n" + kCursos[2] +
-                            ";ESO;2;" + kCursos[3] + "\n" + kCursos[4] + ";BCT;1;" + kCursos[5] + "\n");
+    EXPECT_EQ(s.salida, "\xEF\xBB\xBF"
+                        "CLAVE;NIVEL;CURSO;ESTUDIOS\n" +
+                            kCursos[0] + ";ESO;1;" + kCursos[1] + "\n" + kCursos[2] + ";ESO;2;" + kCursos[3] +
+                            "\n" + kCursos[4] + ";BCT;1;" + kCursos[5] + "\n");
 
     // The file is accepted as it is, its fourth column ignored.
     EscribirFichero(tmp / "niveles.csv", s.salida);

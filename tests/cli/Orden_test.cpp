@@ -1,6 +1,6 @@
+#include "cli/EjecutarOrden.h"
 #include "cli/OpcionesOrden.h"
 #include "data/Tabla.h"
-#include "cli/EjecutarOrden.h"
 #include "text/Texto.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@ TEST(Orden, UsoYVersion)
     EXPECT_NE(Transzentar(tmp, {"--version"}).salida.find("transzentar "), std::string::npos);
     EXPECT_NE(Transzentar(tmp, {"--help"}).salida.find("transzentar niveles --seneca FICHERO"), std::string::npos);
     for (const auto& args : std::vector<std::vector<std::string>>{{},
-                                                                  {"listar"},
                                                                   {"exportar", "--seneca", "a.xml"},
                                                                   {"exportar", "--rapido"},
                                                                   {"importar"},
@@ -49,13 +48,40 @@ TEST(Orden, LosErroresDeUsoDicenQueFalla)
         {{"importar", "--salida=x", "--seneca", "a.xml"}, "Opción desconocida: --salida."},
         {{"importar", "--seneca", "a.xml", "b.xml"}, "Argumento inesperado: b.xml."},
         {{"ver"}, "ver necesita el nombre de una tabla."},
-        {{"listar"}, "Orden desconocida: listar."},
     };
     for (const auto& c : casos) {
         const Salida s = EnProceso(c.args);
         EXPECT_EQ(s.estado, 2) << c.mensaje;
         EXPECT_EQ(s.errores.rfind(c.mensaje + "\n\nUso:\n", 0), 0u) << s.errores;
     }
+}
+
+// A mistyped command is told in a few lines, the error still in sight: the command meant when one is close,
+// and where the list of commands is.
+TEST(Orden, UnaOrdenMalEscritaSugiereLaParecida)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string sugerencia; // empty: none is close enough
+    } casos[] = {
+        {{"exportr", "--seneca", "a.xml"}, "exportar"},
+        {{"improtar"}, "importar"},
+        {{"NIVELES"}, "niveles"},
+        {{"horarios"}, "horario"},
+        {{"ayuda", "exprotar"}, "exportar"},
+        {{"listar"}, ""},
+        {{"va"}, ""},
+    };
+    for (const auto& c : casos) {
+        const Salida s = EnProceso(c.args);
+        EXPECT_EQ(s.estado, 2) << c.args.back();
+        const std::string& nombre = c.args.size() > 1 && c.args[0] == "ayuda" ? c.args[1] : c.args[0];
+        EXPECT_EQ(s.errores, "Orden desconocida: " + nombre + ".\n" +
+                                 (c.sugerencia.empty() ? "" : "¿Quiso decir " + c.sugerencia + "?\n") +
+                                 "Las órdenes y su uso: transzentar ayuda\n");
+    }
+    // The command pointed to exists and lists them all.
+    EXPECT_EQ(EnProceso({"ayuda"}).salida, EnProceso({"--help"}).salida);
 }
 
 // A command reads each option through its object: a value when given, and a required one or a usage error
@@ -283,7 +309,54 @@ TEST(Orden, SinNivelesDiceComoObtenerElFicheroDeNiveles)
     const Salida ejecutada =
         Ejecutar(tmp, "sh", {"-c", "cd " + tmp.ruta().string() + " && " + DIR_BIN "/" + orden});
     EXPECT_EQ(ejecutada.estado, 0) << ejecutada.errores;
-    EXPECT_EQ(LeerFichero(tmp / "niveles.csv").rfind("CLAVE;NIVEL;CURSO;ESTUDIOS\n6001;;;", 0), 0u);
+    EXPECT_EQ(LeerFichero(tmp / "niveles.csv")
+                  .rfind("\xEF\xBB\xBF"
+                         "CLAVE;NIVEL;CURSO;ESTUDIOS\n6001;;;",
+                         0),
+              0u);
+}
+
+// The help speaks of the places of the system it runs on: on Windows the fixed C:\QTEMP, the program's own
+// folder and Windows paths; elsewhere the QTEMP variable, ~/QTEMP and the installed data folder.
+TEST(Orden, LaAyudaNombraLosLugaresDelSistema)
+{
+    std::string ayuda;
+    for (const char* orden : {"exportar", "importar", "horario"})
+        ayuda += EnProceso({orden, "--help"}).salida;
+    // An explanation may go on in the next line.
+    ayuda = std::regex_replace(ayuda, std::regex(R"(\s+)"), " ");
+#ifdef _WIN32
+    const std::vector<std::string> propias = {"sin ella, C:\\QTEMP.",
+                                              "SENEMATERIAS.DBF de la carpeta del programa",
+                                              "transzentar importar --seneca C:\\QTEMP\\seneca\\seneca.xml"};
+    const std::vector<std::string> ajenas = {"~/", "../share", "variable QTEMP"};
+#else
+    const std::vector<std::string> propias = {"la variable QTEMP o, si no está definida, ~/QTEMP",
+                                              "(../share/transzentarplanif)",
+                                              "transzentar importar --seneca ~/QTEMP/seneca/seneca.xml"};
+    const std::vector<std::string> ajenas = {"C:\\", "%USERPROFILE%"};
+#endif
+    for (const std::string& texto : propias)
+        EXPECT_NE(ayuda.find(texto), std::string::npos) << texto << "\n" << ayuda;
+    for (const std::string& texto : ajenas)
+        EXPECT_EQ(ayuda.find(texto), std::string::npos) << texto << "\n" << ayuda;
+}
+
+// The levels hint quotes a path with a blank as the system's shell needs it.
+TEST(Orden, ElFicheroDeNivelesSeIndicaConLasComillasDelSistema)
+{
+    CarpetaTemporal tmp;
+    const fs::path seneca = SenecaConMasCursos(tmp / "mi centro", 0);
+    const Salida s = EnProceso({"exportar", "--dir", (tmp / "QTEMP").string(), "--seneca", seneca.string(),
+                                "--planificacion", kCentro + "planificacion.xml", "--no-recuperar"});
+    EXPECT_EQ(s.estado, 3);
+#ifdef _WIN32
+    const std::string citado = "\"" + seneca.string() + "\"";
+#else
+    const std::string citado = "'" + seneca.string() + "'";
+#endif
+    EXPECT_NE(s.errores.find("  transzentar niveles --seneca " + citado + " --dir "), std::string::npos)
+        << s.errores;
 }
 
 // As the import does, the timetable command says what to do when there is no timetable yet.

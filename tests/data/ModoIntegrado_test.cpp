@@ -51,6 +51,58 @@ TEST(ModoIntegrado, TrasElTraspasoLaVentanaSeCierraSoloDondeDebe)
     }
 }
 
+TEST(ModoIntegrado, LaCajaFinalOfreceLosFicherosEscritos)
+{
+    struct Caso {
+        const char* nombre;
+        int modo;
+        ResumenInforme informe;
+        std::string detalle;
+        std::vector<std::string> ver;
+        bool verPorDefecto;
+    };
+    const Caso casos[] = {
+        {"exportación", 0, {"/q/informe.html", {}, {}, {}}, "Tablas escritas", {"Ver informe"}, false},
+        {"importación",
+         0,
+         {"/q/i.html", "/q/h.html", {}, {}},
+         "Tablas escritas",
+         {"Ver informe", "Ver horarios"},
+         false},
+        {"con incidencias",
+         0,
+         {"/q/i.html", {}, {}, "1 choque de aula: revise el informe."},
+         "1 choque de aula: revise el informe.\n\nTablas escritas",
+         {"Ver informe"},
+         true},
+        {"sin informe escrito",
+         0,
+         {{}, {}, {}, "1 choque de aula."},
+         "1 choque de aula.\n\nTablas escritas",
+         {},
+         false},
+        {"integrado", 2, {"/q/i.html", "/q/h.html", {}, "1 choque de aula."}, "", {}, false},
+    };
+    for (const Caso& caso : casos) {
+        SesionTraspaso sesion;
+        sesion.modoIntegrado = caso.modo;
+        sesion.informe = caso.informe;
+        const CajaFinal caja = DecidirCajaFinal(sesion, "Tablas escritas");
+        EXPECT_EQ(caja.detalle, caso.detalle) << caso.nombre;
+        std::vector<std::string> rotulos;
+        for (const BotonVer& boton : caja.ver)
+            rotulos.emplace_back(boton.rotulo);
+        EXPECT_EQ(rotulos, caso.ver) << caso.nombre;
+        EXPECT_EQ(caja.verPorDefecto, caso.verPorDefecto) << caso.nombre;
+    }
+    SesionTraspaso sesion;
+    sesion.informe = {"/q/i.html", "/q/h.html", {}, {}};
+    const CajaFinal caja = DecidirCajaFinal(sesion, "");
+    ASSERT_EQ(caja.ver.size(), 2u);
+    EXPECT_EQ(caja.ver[0].fichero, std::filesystem::path("/q/i.html"));
+    EXPECT_EQ(caja.ver[1].fichero, std::filesystem::path("/q/h.html"));
+}
+
 TEST(ModoIntegrado, ElResultadoQuedaEnQuintaraIniJuntoAlPrograma)
 {
     CarpetaTemporal carpeta;

@@ -75,7 +75,8 @@ TEST(ExportarCursos, RepiteElDialogoHastaQueCadaCursoEsteCompleto)
     EXPECT_EQ(entorno.interaccion.vecesCursos, 2);
     EXPECT_EQ(salidaOfrecida, (std::vector<bool>{false, true}));
     EXPECT_TRUE(entorno.sesion.dialogoRepetido);
-    EXPECT_TRUE(entorno.interaccion.mostro(TextosCursos::kFaltaDato));
+    EXPECT_TRUE(
+        entorno.interaccion.mostro("¡Atención! Falta algún Dato\nFalta el NIVEL o el CURSO de:\n2º ESO (6002)"));
     const Filas esperadas = {{"", "", "ESO", "1", "6001", "1º ESO"}, {"", "", "ESO", "2", "6002", "2º ESO"}};
     EXPECT_EQ(FilasTabla(entorno.carpeta.ruta(), "CURSOST"), esperadas);
     EXPECT_EQ(FilasTabla(entorno.carpeta.ruta(), "CURSOST2"), esperadas);
@@ -204,11 +205,59 @@ TEST_F(ControlCursosEnCarpeta, ConfirmarRechazaValoresEnBlancoOSoloDeControl)
         EXPECT_TRUE(cursos.incidenciaVisible());
         EXPECT_TRUE(cursos.salidaForzadaVisible());
         ASSERT_EQ(usuario.mensajes.size(), 1u);
-        EXPECT_EQ(usuario.mensajes[0].texto, TextosCursos::kFaltaDato);
+        EXPECT_EQ(usuario.mensajes[0].texto,
+                  "¡Atención! Falta algún Dato\nFalta el NIVEL o el CURSO de:\nDos (B)");
         EXPECT_EQ(usuario.mensajes[0].tipo, TipoMensaje::Incidencia);
         EXPECT_FALSE(Tabla::existe(otra.ruta(), "CURSOST2"));
         Tabla::abrir(otra.ruta(), "CURSOST", Acceso::Exclusivo).cerrar(); // closed by the dialog
     }
+}
+
+// The cursor starts on the first value missing, so that what was typed before is not overwritten.
+TEST(ControlCursos, ElCursorEmpiezaEnElPrimerDatoQueFalta)
+{
+    using Dato = ControlCursos::Dato;
+    struct Caso {
+        const char* nombre;
+        Filas filas;
+        ControlCursos::Celda celda;
+    };
+    const Caso casos[] = {
+        {"todo vacío", {{"", "", "", "", "A", "Uno"}, {"", "", "", "", "B", "Dos"}}, {0, Dato::Nivel}},
+        {"falta un curso",
+         {{"", "", "ESO", "1", "A", "Uno"}, {"", "", "ESO", " ", "B", "Dos"}},
+         {1, Dato::Curso}},
+        {"falta un nivel", {{"", "", "ESO", "1", "A", "Uno"}, {"", "", "", "2", "B", "Dos"}}, {1, Dato::Nivel}},
+        {"completo", {{"", "", "ESO", "1", "A", "Uno"}, {"", "", "ESO", "2", "B", "Dos"}}, {0, Dato::Nivel}},
+    };
+    for (const Caso& caso : casos) {
+        CarpetaTemporal carpeta;
+        InteraccionFalsa usuario;
+        CrearTabla(carpeta.ruta(), "CURSOST", caso.filas);
+        ControlCursos cursos(carpeta.ruta(), usuario, false);
+        cursos.FormShow();
+        EXPECT_EQ(cursos.celdaInicial(), caso.celda) << caso.nombre;
+        cursos.cerrarVentana();
+    }
+}
+
+// The refusal names the courses still incomplete, the first ones and how many more.
+TEST(ControlCursos, ElRechazoNombraLosCursosQueFaltan)
+{
+    CarpetaTemporal carpeta;
+    InteraccionFalsa usuario;
+    Filas filas = {{"", "", "ESO", "1", "6001", "1º ESO"}};
+    for (int i = 2; i <= 8; ++i)
+        filas.push_back({"", "", "", "", "600" + std::to_string(i), std::to_string(i) + "º ESO"});
+    filas.push_back({"", "", "", "", "", ""});
+    CrearTabla(carpeta.ruta(), "CURSOST", filas);
+    ControlCursos cursos(carpeta.ruta(), usuario, false);
+    cursos.FormShow();
+    cursos.BitBtn1Click();
+    ASSERT_EQ(usuario.mensajes.size(), 1u);
+    EXPECT_EQ(usuario.mensajes[0].texto, "¡Atención! Falta algún Dato\nFalta el NIVEL o el CURSO de:\n"
+                                         "2º ESO (6002)\n3º ESO (6003)\n4º ESO (6004)\n5º ESO (6005)\n"
+                                         "6º ESO (6006)\ny 3 más");
 }
 
 TEST_F(ControlCursosEnCarpeta, ConfirmarActualizaYAmpliaLosNivelesAnteriores)

@@ -41,6 +41,7 @@ TEST(Plantillas, ListaLosMarcosYMuestraElPrimero)
     EXPECT_EQ(d.plantillas->fecha1(), "01/09/2024");
     EXPECT_EQ(d.plantillas->fecha2(), "30/06/2025");
     EXPECT_EQ(d.plantillas->horas(), (Lineas{"Primera", "Tercera"}));
+    EXPECT_EQ(d.plantillas->lineaEnVista(), 0u);
 }
 
 TEST(Plantillas, UnClicMuestraElMarcoDeEsaLinea)
@@ -62,7 +63,12 @@ TEST(Plantillas, UnClicMuestraElMarcoDeEsaLinea)
         EXPECT_EQ(d.plantillas->nombre(), caso.nombre) << caso.linea;
         EXPECT_EQ(d.plantillas->fecha1(), caso.fecha1) << caso.linea;
         EXPECT_EQ(d.plantillas->horas(), caso.horas) << caso.linea;
+        EXPECT_EQ(d.plantillas->lineaEnVista(), caso.linea);
     }
+    // Activated again, the dialog is back on its first frame.
+    d.plantillas->ListBox2Click(2);
+    d.plantillas->FormActivate();
+    EXPECT_EQ(d.plantillas->lineaEnVista(), 0u);
 }
 
 TEST(Plantillas, ConMenosDeDosTramosLaListaDeHorasQuedaVacia)

@@ -108,8 +108,9 @@ TEST_F(Escritorio, ImportacionEscribeElMismoDocumentoQueLaOrden)
     const fs::path seneca = escenario.seneca() / "seneca.xml";
     usuario.elegirFichero(kDialogoSeneca, seneca);
     const fs::path resultado = escenario.seneca() / "ResultadoZentarseneca.xml";
+    // Each "Ver ..." leaves the box open, so that the other file and OK are still at hand.
     usuario.finalizado(L"Horario para Séneca guardado en:\n" + resultado.wstring(),
-                       {IdControl::kVerInforme, IdControl::kVerHorarios});
+                       {IdControl::kVerInforme, IdControl::kVerHorarios}, true);
     Pulsar(principal, IdControl::kSalir);
     EsperarFin(*programa);
 

@@ -122,11 +122,20 @@ void Usuario::aceptar(const std::wstring& texto)
     cerrarCon(caja(texto), IDOK, Utf8(texto));
 }
 
-void Usuario::finalizado(const std::wstring& detalle, const std::vector<int>& ver)
+void Usuario::finalizado(const std::wstring& detalle, const std::vector<int>& ver, bool abrir)
 {
     const HWND final = caja(kFinalizado, detalle);
-    for (int boton : ver)
-        Control(final, boton);
+    for (int boton : ver) {
+        const HWND control = Control(final, boton);
+        if (!abrir) continue;
+        // Sent, not posted: it returns once the box has dealt with the press.
+        DWORD_PTR hecho = 0;
+        if (!::SendMessageTimeoutW(final, WM_COMMAND, MAKEWPARAM(boton, BN_CLICKED),
+                                   reinterpret_cast<LPARAM>(control), SMTO_NORMAL, 60000, &hecho))
+            throw Fallo("la caja final no atendió «" + Utf8(Texto(control)) + "»");
+        if (!::IsWindow(final) || !::IsWindowVisible(final))
+            throw Fallo("«" + Utf8(Texto(control)) + "» cerró la caja final");
+    }
     cerrarCon(final, IDOK, "Proceso finalizado");
 }
 

@@ -26,8 +26,9 @@ public:
     HWND caja(const std::wstring& texto, const std::wstring& detalle = {});
     // A box with that text, answered with OK.
     void aceptar(const std::wstring& texto);
-    // The final box of a completed run, answered with OK; ver names its "Ver ..." buttons.
-    void finalizado(const std::wstring& detalle, const std::vector<int>& ver);
+    // The final box of a completed run, answered with OK; ver names its "Ver ..." buttons. With abrir, each
+    // of them is pressed first, and the box must stay open after it.
+    void finalizado(const std::wstring& detalle, const std::vector<int>& ver, bool abrir = false);
     // The opening of an export: the notice, then each file asked for and chosen in its dialog, from the
     // folder given.
     void abrirExportacion(const std::filesystem::path& carpeta);
@@ -43,10 +44,11 @@ public:
 
     // Presses the button of the window and waits until the window has closed.
     void cerrarCon(HWND ventana, int boton, const std::string& nombre);
+    // Types into the open cell editor of the level window, then Enter when asked.
+    void teclear(HWND cursos, const std::wstring& texto, bool intro) const;
 
 private:
     HWND editor(HWND cursos) const;
-    void teclear(HWND cursos, const std::wstring& texto, bool intro) const;
 
     const Proceso& programa_;
     std::vector<HWND> vistas_;
