@@ -115,8 +115,10 @@ std::vector<Titular> Titulares(const fs::path& carpeta, const char* tabla, const
     }
     std::stable_sort(titulares.begin(), titulares.end(), [](const Titular& a, const Titular& b) {
         const auto clave = [](const Titular& t) {
-            return std::make_tuple(ClaveOrden(t.detalle), ClaveOrden(t.persona.apellidos),
-                                   ClaveOrden(t.nombre.empty() ? t.codigo : t.nombre), ClaveOrden(t.codigo));
+            const std::string& nombre = t.nombre.empty() ? t.codigo : t.nombre;
+            const std::string& apellidos = t.persona.apellidos.empty() ? nombre : t.persona.apellidos;
+            return std::make_tuple(ClaveOrden(t.detalle), ClaveOrden(apellidos), ClaveOrden(nombre),
+                                   ClaveOrden(t.codigo));
         };
         return clave(a) < clave(b);
     });

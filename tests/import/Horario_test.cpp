@@ -26,14 +26,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // The school of the import fixture with names to sort as staff lists do, by surnames: "Óscar Luis Zapata
-// Ruiz" (AAA), "Blas Álvarez" (B'C, one surname) and "Ángela de la Fuente Gil" (ZZZ); the duty #G named
-// "Guardia", and AAA in two places at once on Monday's first slot.
+// Ruiz" (AAA), "Blas Álvarez" (B'C, one surname), "Carla" (CCC, a name alone) and "Ángela de la Fuente Gil"
+// (ZZZ); the duty #G named "Guardia", and AAA in two places at once on Monday's first slot.
 struct CentroConNombres : EntornoImportacion {
     CentroConNombres()
     {
         tabla("PROFT", CamposProft(),
               {{"AAA", "Óscar Luis Zapata Ruiz", "", "", "101", ""},
                {"B'C", "Blas Álvarez", "", "", "102", ""},
+               {"CCC", "Carla", "", "", "104", ""},
                {"ZZZ", "Ángela de la Fuente Gil", "", "", "103", ""}});
         tabla("ASIGNOMT", CamposAsignomt(),
               {{"HIS", "", "Historia", "7", "F"}, {"#G", "Guardia", "Guardia", "#G", "T"}});
@@ -55,15 +56,17 @@ TEST(Horario, ElIndiceVaPorApellidosYLasCeldasDicenAulaYActividadEnPalabras)
 {
     const std::string html = CentroConNombres().pagina();
     // Teachers by surnames, then name, accents aside, each with its abbreviation; a given name of two
-    // words stays whole, and "de la" goes with the surname.
+    // words stays whole, "de la" goes with the surname, and a name alone sorts as a surname.
     const std::size_t blas =
         html.find("<li><a href=\"#p-B_27C\">Álvarez, Blas <span class=\"abrev\">B'C</span></a></li>");
+    const std::size_t carla = html.find("<li><a href=\"#p-CCC\">Carla <span class=\"abrev\">CCC</span></a></li>");
     const std::size_t angela =
         html.find("<li><a href=\"#p-ZZZ\">de la Fuente Gil, Ángela <span class=\"abrev\">ZZZ</span></a></li>");
     const std::size_t oscar =
         html.find("<li><a href=\"#p-AAA\">Zapata Ruiz, Óscar Luis <span class=\"abrev\">AAA</span></a></li>");
     ASSERT_NE(blas, std::string::npos);
-    EXPECT_LT(blas, angela);
+    EXPECT_LT(blas, carla);
+    EXPECT_LT(carla, angela);
     EXPECT_LT(angela, oscar);
     EXPECT_THAT(html, HasSubstr("<li><a href=\"#a-A1\">Aula 1 <span class=\"abrev\">A1</span></a></li>"));
     // Cells: the room by name, the duty by its activity name, never by its code.
@@ -71,9 +74,9 @@ TEST(Horario, ElIndiceVaPorApellidosYLasCeldasDicenAulaYActividadEnPalabras)
     EXPECT_THAT(html, HasSubstr("<span class=\"codigo\">Guardia</span>"));
     EXPECT_THAT(html, Not(HasSubstr("#G<")));
     // The clash, first on the page and marked in words, not only in colour.
-    EXPECT_THAT(html, HasSubstr("<h2 id=\"choques\">Choques (1)</h2>\n<ul class=\"choques\">\n<li><a "
-                                "href=\"#p-AAA\">Óscar Luis Zapata Ruiz, "
-                                "lunes 08:30–09:25 (J1): HIS Historia 1A, Aula 1 y Guardia</a></li>"));
+    EXPECT_THAT(html, HasSubstr("<h2 id=\"choques\">Choques (1)</h2>\n<ul class=\"choques\">\n"
+                                "<li><a href=\"#p-AAA\">Óscar Luis Zapata Ruiz, lunes 08:30–09:25 (J1): HIS "
+                                "Historia 1A, Aula 1 y Guardia</a></li>"));
     EXPECT_LT(html.find("id=\"choques\""), html.find("class=\"indice\""));
     EXPECT_THAT(html, HasSubstr("<td class=\"choque\"><b>CHOQUE</b> (2 a la vez)<br>"));
     EXPECT_THAT(html, HasSubstr("<th class=\"hora\">08:30–09:25<br>Primera (J1)</th>"));
@@ -221,7 +224,7 @@ TEST(Horario, ImpresaCadaRejillaLlenaSuHojaConLaCabeceraEnUnaLinea)
         // The three slots share the sheet: the last one in its lower half.
         EXPECT_GT(hoja.arriba("Tarde").value(), hoja.alto / 2);
     }
-    EXPECT_EQ(rejillas, 5u); // three teachers, a group and a room, each on a sheet of its own
+    EXPECT_EQ(rejillas, 6u); // four teachers, a group and a room, each on a sheet of its own
 }
 
 TEST(Horario, ElBuscadorFiltraElIndiceYLasRejillasEnChromium)
@@ -238,11 +241,11 @@ TEST(Horario, ElBuscadorFiltraElIndiceYLasRejillasEnChromium)
         std::vector<const char*> titulosOcultos; // of the index, left with no entry
     };
     const std::vector<Caso> casos = {
-        {"", {"p-ZZZ", "p-B_27C", "p-AAA", "g-1A", "a-A1"}, {}, "", {}},
+        {"", {"p-ZZZ", "p-B_27C", "p-CCC", "p-AAA", "g-1A", "a-A1"}, {}, "", {}},
         // Without accents and in any case; by name or by abbreviation.
-        {"ANGELA", {"p-ZZZ"}, {"p-B_27C", "p-AAA", "g-1A", "a-A1"}, "1 de 5", {"Grupos", "Aulas"}},
-        {"b%27c", {"p-B_27C"}, {"p-ZZZ", "p-AAA", "a-A1"}, "1 de 5", {"Grupos", "Aulas"}},
-        {"aula%201", {"a-A1"}, {"p-ZZZ", "p-B_27C", "p-AAA", "g-1A"}, "1 de 5", {"Profesores", "Grupos"}},
+        {"ANGELA", {"p-ZZZ"}, {"p-B_27C", "p-AAA", "g-1A", "a-A1"}, "1 de 6", {"Grupos", "Aulas"}},
+        {"b%27c", {"p-B_27C"}, {"p-ZZZ", "p-AAA", "a-A1"}, "1 de 6", {"Grupos", "Aulas"}},
+        {"aula%201", {"a-A1"}, {"p-ZZZ", "p-B_27C", "p-AAA", "g-1A"}, "1 de 6", {"Profesores", "Grupos"}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.filtro);
