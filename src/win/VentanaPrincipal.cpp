@@ -1,10 +1,6 @@
 #include "win/VentanaPrincipal.h"
 
 #include "base/Error.h"
-#include "base/ErrorSistema.h"
-#include "base/Ruta.h"
-#include "comun/FicheroElegido.h"
-#include "comun/ModoIntegrado.h"
 #include "comun/TextosVentanas.h"
 #include "export/Exportacion.h"
 #include "import/Importacion.h"
@@ -13,7 +9,6 @@
 #include "win/Controles.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -56,7 +51,14 @@ void RegistrarClase(WNDPROC procedimiento)
 } // namespace
 
 VentanaPrincipal::VentanaPrincipal(std::vector<std::string> parametros, Carpetas carpetas)
-    : parametros_(std::move(parametros)), carpetas_(std::move(carpetas)), fuente_(FuenteVentanas()),
+    : carpetas_(std::move(carpetas)),
+      control_(std::move(parametros), carpetas_.programa, *this,
+               {[this] {
+                    return EjecutarExportacion(control_.sesion(), *interaccion_, carpetas_.trabajo,
+                                               RutaSenematerias(carpetas_.programa));
+                },
+                [this] { return EjecutarImportacion(control_.sesion(), *interaccion_, carpetas_.trabajo); }}),
+      fuente_(FuenteVentanas()),
       fuenteNegrita_(FuenteVentanas({true})), fuenteTitulo_(CrearFuente(L"Arial", 16, {true})),
       visto_(CrearIconoVisto())
 {
@@ -67,9 +69,9 @@ VentanaPrincipal::VentanaPrincipal(std::vector<std::string> parametros, Carpetas
                     kEstiloPropio, CW_USEDEFAULT, CW_USEDEFAULT, marco.right - marco.left,
                     marco.bottom - marco.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!ventana_) throw Error("No se puede crear la ventana principal de TransZentarPlanif.");
-    interaccion_ = std::make_unique<InteraccionWindows>(ventana_.get(), sesion_, carpetas_.trabajo);
+    interaccion_ = std::make_unique<InteraccionWindows>(ventana_.get(), control_.sesion(), carpetas_.trabajo);
     construir();
-    FormCreate();
+    control_.FormCreate();
 }
 
 VentanaPrincipal::~VentanaPrincipal()
@@ -96,13 +98,13 @@ LRESULT VentanaPrincipal::procesar(UINT mensaje, WPARAM w, LPARAM l)
     switch (mensaje) {
     case WM_COMMAND:
         if (HIWORD(w) != BN_CLICKED) break;
-        if (LOWORD(w) == IdControl::kExportar) BExportarClick();
-        if (LOWORD(w) == IdControl::kImportar) BImportarClick();
-        if (LOWORD(w) == IdControl::kSalir) PostMessageW(ventana, WM_CLOSE, 0, 0);
-        if (LOWORD(w) == IdControl::kAyuda) Button1Click();
+        if (LOWORD(w) == IdControl::kExportar) control_.BExportarClick();
+        if (LOWORD(w) == IdControl::kImportar) control_.BImportarClick();
+        if (LOWORD(w) == IdControl::kSalir) cerrar();
+        if (LOWORD(w) == IdControl::kAyuda) control_.Button1Click();
         return 0;
     case kMensajeFormShow:
-        FormShow();
+        control_.FormShow();
         return 0;
     case WM_PAINT:
         pintar();
@@ -125,12 +127,12 @@ LRESULT VentanaPrincipal::procesar(UINT mensaje, WPARAM w, LPARAM l)
         if (w == kTemporizadorAnfitrion) vigilarAnfitrion();
         return 0;
     case WM_CLOSE:
-        cerrar();
+        cerrarVentana();
         return 0;
     case WM_DESTROY:
         KillTimer(ventana, kTemporizadorAnfitrion);
         // Destroyed without being closed: the caller's window, its parent, has been destroyed.
-        if (!cerrando_) anfitrionCerrado();
+        if (!cerrando_) control_.anfitrionCerrado();
         return 0;
     case WM_NCDESTROY:
         ventana_.release();
@@ -156,7 +158,7 @@ void VentanaPrincipal::vigilarAnfitrion()
     if (incrustacion_.seguir()) return;
     // The caller's window is gone without taking this one with it.
     KillTimer(ventana_.get(), kTemporizadorAnfitrion);
-    anfitrionCerrado();
+    control_.anfitrionCerrado();
     cerrando_ = true;
     DestroyWindow(ventana_.get());
 }
@@ -224,25 +226,10 @@ void VentanaPrincipal::pintar()
     EndPaint(ventana_.get(), &pintura);
 }
 
-void VentanaPrincipal::FormCreate()
-{
-    sesion_.resultadoTraspaso = 0;
-    if (parametros_.size() != kParametrosIntegrado) return;
-    try {
-        incrustacion_.incrustar(ventana_.get(), IdentificadorDeVentana(parametros_.at(1)));
-        sesion_.modoIntegrado = static_cast<int>(parametros_.size());
-        // The caller's window, in another program, tells nothing of its size: it is looked at often.
-        SetTimer(ventana_.get(), kTemporizadorAnfitrion, 100, nullptr);
-    } catch (const std::exception& e) {
-        // Not attached: the window keeps its border and no result code is written at close.
-        MostrarError(nullptr, MensajeError(e));
-    }
-}
-
 void VentanaPrincipal::mostrar()
 {
     const HWND ventana = ventana_.get();
-    if (!sesion_.integrado()) {
+    if (!control_.sesion().integrado()) {
         RECT marco{}, zona{};
         GetWindowRect(ventana, &marco);
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &zona, 0);
@@ -252,117 +239,71 @@ void VentanaPrincipal::mostrar()
     }
     ShowWindow(ventana, SW_SHOW);
     UpdateWindow(ventana);
-    if (sesion_.integrado()) enfocar();
-    // The direction runs once the window is on screen; the count of parameters alone decides it.
-    if (parametros_.size() == kParametrosIntegrado) PostMessageW(ventana, kMensajeFormShow, 0, 0);
+    if (control_.sesion().integrado()) enfocar();
+    if (control_.pideModoIntegrado()) PostMessageW(ventana, kMensajeFormShow, 0, 0);
 }
 
-void VentanaPrincipal::FormShow()
+void VentanaPrincipal::cerrarVentana()
 {
-    switch (DireccionPedida(parametros_.at(0))) {
-    case Direccion::Importar:
-        BImportarClick();
-        break;
-    case Direccion::Exportar:
-        BExportarClick();
-        break;
-    case Direccion::Ninguna:
-        break;
-    }
+    cerrando_ = true;
+    control_.terminar();
+    DestroyWindow(ventana_.get());
 }
 
-void VentanaPrincipal::BExportarClick()
+void VentanaPrincipal::incrustar(std::uint32_t anfitrion)
 {
-    ejecutar(TemaAyuda::Principal, [this] {
-        return EjecutarExportacion(sesion_, *interaccion_, carpetas_.trabajo,
-                                   RutaSenematerias(carpetas_.programa));
-    });
+    incrustacion_.incrustar(ventana_.get(), anfitrion);
+    // The caller's window, in another program, tells nothing of its size: it is looked at often.
+    SetTimer(ventana_.get(), kTemporizadorAnfitrion, 100, nullptr);
 }
 
-void VentanaPrincipal::BImportarClick()
+void VentanaPrincipal::mostrarError(const std::string& texto)
 {
-    ejecutar(TemaAyuda::Importar,
-             [this] { return EjecutarImportacion(sesion_, *interaccion_, carpetas_.trabajo); });
+    MostrarError(IsWindowVisible(ventana_.get()) ? interaccion_->encima() : nullptr, texto);
 }
 
-void VentanaPrincipal::Button1Click()
+void VentanaPrincipal::fijarTemaAyuda(int tema)
 {
-    AbrirAyuda(TemaAyuda::Contenido);
+    FijarTemaAyuda(ventana_.get(), tema);
 }
 
-void VentanaPrincipal::ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspaso)
+void VentanaPrincipal::abrirAyuda(int tema)
 {
-    const HWND ventana = ventana_.get();
-    // F1 in the run's windows, and in this one while it runs, opens the run's own help.
-    FijarTemaAyuda(ventana, temaAyuda);
-    std::optional<FinTraspaso> resultado;
-    try {
-        resultado = traspaso();
-    } catch (const std::exception& e) {
-        if (!terminado_) MostrarError(interaccion_->encima(), MensajeError(e));
-    }
-    if (!IsWindow(ventana) || terminado_) return;
-    FijarTemaAyuda(ventana, TemaAyuda::Principal);
-    if (!resultado) return;
-    const TrasTraspaso despues = DecidirTrasTraspaso(*resultado, sesion_.integrado());
-    if (despues.desactivarBotones) {
-        if (GetFocus() == bExportar_ || GetFocus() == bImportar_) SetFocus(bSalir_);
-        EnableWindow(bExportar_, FALSE);
-        EnableWindow(bImportar_, FALSE);
-    }
-    if (despues.cerrar) PostMessageW(ventana, WM_CLOSE, 0, 0);
+    AbrirAyuda(tema);
+}
+
+void VentanaPrincipal::desactivarDirecciones()
+{
+    if (GetFocus() == bExportar_ || GetFocus() == bImportar_) SetFocus(bSalir_);
+    EnableWindow(bExportar_, FALSE);
+    EnableWindow(bImportar_, FALSE);
 }
 
 void VentanaPrincipal::cerrar()
 {
-    cerrando_ = true;
-    terminar();
-    DestroyWindow(ventana_.get());
+    PostMessageW(ventana_.get(), WM_CLOSE, 0, 0);
 }
 
-void VentanaPrincipal::terminar()
+bool VentanaPrincipal::reintentar(const std::string& pregunta, const std::string& error)
 {
-    if (terminado_) return;
-    terminado_ = true;
-    // Started with two parameters, the program is someone's integrated run: whatever happened, the
-    // caller reads the code of this process, never one left by an earlier run.
-    const int estado = parametros_.size() == kParametrosIntegrado ? dejarResultado() : 0;
-    PostQuitMessage(estado);
-}
-
-int VentanaPrincipal::dejarResultado()
-{
-    for (;;) {
-        try {
-            DejarResultado(carpetas_.programa, sesion_.resultadoTraspaso);
-            return 0;
-        } catch (const std::exception& e) {
-            if (!reintentarEscritura(MensajeError(e))) return 1;
-        }
-    }
-}
-
-bool VentanaPrincipal::reintentarEscritura(const std::string& error)
-{
-    // The caller waits for this process to end: every answer, and the loss of its window, ends it.
-    if (sinAnfitrion_) return false;
     const HWND ventana = ventana_.get();
     const PeticionCaja caja{
         kTituloAplicacion,
-        TextosCajas::ResultadoNoDejado(RutaTexto(FicheroIni(carpetas_.programa))),
+        pregunta,
         error,
         IconoCaja::Error,
         {{IDRETRY, TextosCajas::kReintentar}, {IdControl::kTerminarSinDejarlo, TextosCajas::kTerminarSinDejarlo}},
         IDRETRY,
         IdControl::kTerminarSinDejarlo};
-    const int respuesta = MostrarCaja(ventana && IsWindowVisible(ventana) ? ventana : nullptr, caja);
-    return respuesta == IDRETRY && !sinAnfitrion_;
+    return MostrarCaja(ventana && IsWindowVisible(ventana) ? ventana : nullptr, caja) == IDRETRY;
 }
 
-void VentanaPrincipal::anfitrionCerrado()
+void VentanaPrincipal::abandonarTraspaso()
 {
-    sinAnfitrion_ = true;
-    // Closes the windows of a run, or the question about Quintara.ini, which then ends the program.
     interaccion_->abandonar();
-    terminar();
+}
+
+void VentanaPrincipal::terminarPrograma(int estado)
+{
+    PostQuitMessage(estado);
 }
