@@ -19,21 +19,9 @@
 
 namespace {
 
-// Where every part of the fixed-size window lies, in pixels.
-namespace Lugar {
-constexpr QSize kVentana(632, 266);
-constexpr QRect kExportar(0, 0, 315, 169);
-constexpr QRect kTituloExportar(24, 24, 265, 57);
-constexpr QRect kImportar(316, 0, 317, 169);
-constexpr QRect kTituloImportar(8, 24, 305, 57);
-constexpr QRect kBotonDireccion(96, 120, 89, 25);
-constexpr QRect kBanda(0, 168, 633, 97);
-constexpr QRect kSalir(271, 32, 89, 25);
-constexpr QRect kAyuda(278, 67, 75, 19);
-constexpr QPoint kVersion(8, 72);
-} // namespace Lugar
+namespace Lugar = LugarPrincipal;
 
-QPushButton* BotonPrincipal(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar)
+QPushButton* BotonPrincipal(const char* nombre, const QString& texto, QWidget* padre, const Rectangulo& lugar)
 {
     auto* boton = Boton(nombre, texto, padre, lugar);
     // Enter presses the button that has the focus, as Space does.
@@ -42,8 +30,8 @@ QPushButton* BotonPrincipal(const char* nombre, const QString& texto, QWidget* p
 }
 
 // One direction's panel: its title and its "OK" button, which starts the run.
-QPushButton* PanelDireccion(QWidget* lienzo, const QRect& lugar, const QString& titulo, const QRect& lugarTitulo,
-                            const char* boton)
+QPushButton* PanelDireccion(QWidget* lienzo, const Rectangulo& lugar, const QString& titulo,
+                            const Rectangulo& lugarTitulo, const char* boton)
 {
     auto* panel = Panel(Degradados::kDireccion, lienzo, lugar);
     auto* texto = Etiqueta("", titulo, panel, lugarTitulo);
@@ -57,7 +45,8 @@ QPushButton* PanelDireccion(QWidget* lienzo, const QRect& lugar, const QString& 
 std::vector<std::string> Utf8(const QStringList& textos)
 {
     std::vector<std::string> utf8;
-    for (const QString& texto : textos) utf8.push_back(texto.toStdString());
+    for (const QString& texto : textos)
+        utf8.push_back(texto.toStdString());
     return utf8;
 }
 
@@ -87,15 +76,15 @@ void TMForm::construir()
     setProperty("temaAyuda", TemaAyuda::Principal);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Lugar::kVentana);
+    setFixedSize(TamanoQt(Lugar::kVentana));
     setFont(FuenteVentanas());
     QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, Colores::kAzulGris);
+    fondo.setColor(QPalette::Window, ColorQt(Colores::kAzulGris));
     setPalette(fondo);
     setAutoFillBackground(true);
 
     lienzo_ = new QWidget(this);
-    lienzo_->setGeometry(QRect(QPoint(0, 0), Lugar::kVentana));
+    lienzo_->setGeometry(RectQt(Lienzo(Lugar::kVentana)));
 
     bExportar_ =
         PanelDireccion(lienzo_, Lugar::kExportar, TextosPrincipal::kExportar, Lugar::kTituloExportar, "BExportar");
@@ -112,8 +101,8 @@ void TMForm::construir()
     auto* version = new QLabel(TextosPrincipal::kVersion, banda);
     version->setObjectName("LabelVersion");
     version->setFont(Negrita(font()));
-    version->setStyleSheet("color: red;");
-    version->move(Lugar::kVersion);
+    version->setStyleSheet(EstiloTexto(Colores::kRojo));
+    version->move(PuntoQt(Lugar::kVersion));
     version->adjustSize();
 }
 
@@ -135,8 +124,8 @@ void TMForm::showEvent(QShowEvent* evento)
 void TMForm::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
-    lienzo_->move(std::max(0, (width() - Lugar::kVentana.width()) / 2),
-                  std::max(0, (height() - Lugar::kVentana.height()) / 2));
+    lienzo_->move(std::max(0, (width() - Lugar::kVentana.ancho) / 2),
+                  std::max(0, (height() - Lugar::kVentana.alto) / 2));
 }
 
 void TMForm::closeEvent(QCloseEvent* evento)
@@ -183,8 +172,8 @@ void TMForm::cerrar()
 
 bool TMForm::reintentar(const std::string& pregunta, const std::string& error)
 {
-    QMessageBox caja(QMessageBox::Critical, kTituloAplicacion, QString::fromStdString(pregunta), QMessageBox::Retry,
-                     isVisible() ? DuenoDeDialogo(this) : nullptr);
+    QMessageBox caja(QMessageBox::Critical, kTituloAplicacion, QString::fromStdString(pregunta),
+                     QMessageBox::Retry, isVisible() ? DuenoDeDialogo(this) : nullptr);
     caja.setObjectName("CajaIni");
     caja.setTextFormat(Qt::PlainText);
     caja.setInformativeText(QString::fromStdString(error));

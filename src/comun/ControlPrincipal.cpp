@@ -110,7 +110,8 @@ bool ControlPrincipal::reintentarEscritura(const std::string& error)
 {
     // The caller waits for this process to end: every answer, and the loss of its window, ends it.
     if (sinAnfitrion_) return false;
-    const bool otraVez = vista_.reintentar(TextosCajas::ResultadoNoDejado(RutaTexto(FicheroIni(programa_))), error);
+    const bool otraVez =
+        vista_.reintentar(TextosCajas::ResultadoNoDejado(RutaTexto(FicheroIni(programa_))), error);
     return otraVez && !sinAnfitrion_;
 }
 

@@ -26,8 +26,9 @@ private:
 void DibujarVisto(HDC dc, int x, int y)
 {
     // The tick of a 16-pixel icon: two strokes meeting at the bottom.
-    LOGBRUSH trazo{BS_SOLID, RGB(0x00, 0x80, 0x00), 0};
-    Gdi<HPEN> lapiz(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 3, &trazo, 0, nullptr));
+    LOGBRUSH trazo{BS_SOLID, ColorGdi(Colores::kVerde), 0};
+    Gdi<HPEN> lapiz(
+        ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 3, &trazo, 0, nullptr));
     const HGDIOBJ antiguo = SelectObject(dc, lapiz.get());
     const POINT puntos[] = {{x + 2, y + 8}, {x + 6, y + 12}, {x + 13, y + 3}};
     Polyline(dc, puntos, 3);
@@ -84,7 +85,7 @@ int AnchoTexto(HFONT fuente, const std::wstring& texto)
     return tamano.cx;
 }
 
-Fondo::Fondo(COLORREF inicio, COLORREF medio, COLORREF fin) : inicio_(inicio), medio_(medio), fin_(fin) {}
+Fondo::Fondo(const Degradado& colores) : colores_(colores) {}
 
 void Fondo::ajustar(HWND ventana)
 {
@@ -104,7 +105,7 @@ void Fondo::ajustar(HWND ventana)
     if (!mapa || !bits) return;
     auto* pixeles = static_cast<DWORD*>(bits);
     for (int y = 0; y < alto; ++y) {
-        const COLORREF color = ColorDegradado(inicio_, medio_, fin_, y, alto);
+        const COLORREF color = ColorDegradado(colores_, y, alto);
         pixeles[y] = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
     }
     GdiFlush();
@@ -121,17 +122,17 @@ void Fondo::pintar(HWND ventana, HDC dc) const
     FillRect(dc, &cliente, pincel_.get());
 }
 
-HBRUSH Fondo::bajoEtiqueta(HWND etiqueta, HDC dc, COLORREF color) const
+HBRUSH Fondo::bajoEtiqueta(HWND etiqueta, HDC dc, const Color& color) const
 {
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, color);
+    SetTextColor(dc, ColorGdi(color));
     POINT origen{0, 0};
     MapWindowPoints(etiqueta, GetParent(etiqueta), &origen, 1);
     SetBrushOrgEx(dc, -origen.x, -origen.y, nullptr);
     return pincel_ ? pincel_.get() : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
 }
 
-void DibujarBoton(const DRAWITEMSTRUCT& boton, COLORREF color, bool visto)
+void DibujarBoton(const DRAWITEMSTRUCT& boton, const Color& color, bool visto)
 {
     HDC dc = boton.hDC;
     RECT zona = boton.rcItem;
@@ -142,7 +143,8 @@ void DibujarBoton(const DRAWITEMSTRUCT& boton, COLORREF color, bool visto)
     const int largo = GetWindowTextLengthW(boton.hwndItem);
     std::vector<wchar_t> texto(static_cast<std::size_t>(largo) + 1, L'\0');
     GetWindowTextW(boton.hwndItem, texto.data(), largo + 1);
-    const HGDIOBJ antigua = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(boton.hwndItem, WM_GETFONT, 0, 0)));
+    const HGDIOBJ antigua =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(boton.hwndItem, WM_GETFONT, 0, 0)));
     RECT medida{0, 0, 0, 0};
     DrawTextW(dc, texto.data(), largo, &medida, DT_CALCRECT | DT_SINGLELINE);
     const int icono = visto ? 16 + 4 : 0;
@@ -153,7 +155,7 @@ void DibujarBoton(const DRAWITEMSTRUCT& boton, COLORREF color, bool visto)
     RECT linea{x + icono, zona.top, zona.right, zona.bottom};
     OffsetRect(&linea, 0, desplazado);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, (boton.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : color);
+    SetTextColor(dc, (boton.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : ColorGdi(color));
     DrawTextW(dc, texto.data(), largo, &linea, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SelectObject(dc, antigua);
     if (boton.itemState & ODS_FOCUS) {

@@ -12,24 +12,22 @@
 
 namespace {
 
-constexpr int kAncho = 632;
-constexpr int kAlto = 266;
 constexpr UINT kMensajeFormShow = WM_APP + 1;
 constexpr UINT_PTR kTemporizadorAnfitrion = 1;
 constexpr DWORD kEstiloPropio = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
-// The places of the controls and texts on the window's canvas (632 x 266), which integrated mode
-// centres in the caller's window.
-constexpr RECT kPanelExportar = Lugar(0, 0, 315, 169);
-constexpr RECT kPanelImportar = Lugar(316, 0, 317, 169);
-constexpr RECT kBanda = Lugar(0, 168, 633, 97);
-constexpr RECT kTituloExportar = Lugar(24, 24, 265, 57);
-constexpr RECT kTituloImportar = Lugar(316 + 8, 24, 305, 57);
-constexpr RECT kBExportar = Lugar(96, 120, 89, 25);
-constexpr RECT kBImportar = Lugar(316 + 96, 120, 89, 25);
-constexpr RECT kBSalir = Lugar(271, 168 + 32, 89, 25);
-constexpr RECT kBAyuda = Lugar(278, 168 + 67, 75, 19);
-constexpr POINT kVersion{8, 168 + 72};
+// The places of the controls and texts on the window's canvas, which integrated mode centres in the caller's
+// window.
+constexpr RECT kPanelExportar = Lugar(LugarPrincipal::kExportar);
+constexpr RECT kPanelImportar = Lugar(LugarPrincipal::kImportar);
+constexpr RECT kBanda = Lugar(LugarPrincipal::kBanda);
+constexpr RECT kTituloExportar = Lugar(Dentro(LugarPrincipal::kExportar, LugarPrincipal::kTituloExportar));
+constexpr RECT kTituloImportar = Lugar(Dentro(LugarPrincipal::kImportar, LugarPrincipal::kTituloImportar));
+constexpr RECT kBExportar = Lugar(Dentro(LugarPrincipal::kExportar, LugarPrincipal::kBotonDireccion));
+constexpr RECT kBImportar = Lugar(Dentro(LugarPrincipal::kImportar, LugarPrincipal::kBotonDireccion));
+constexpr RECT kBSalir = Lugar(Dentro(LugarPrincipal::kBanda, LugarPrincipal::kSalir));
+constexpr RECT kBAyuda = Lugar(Dentro(LugarPrincipal::kBanda, LugarPrincipal::kAyuda));
+constexpr POINT kVersion = Sitio(Dentro(LugarPrincipal::kBanda, LugarPrincipal::kVersion));
 
 RECT Desplazado(RECT lugar, POINT origen)
 {
@@ -58,12 +56,11 @@ VentanaPrincipal::VentanaPrincipal(std::vector<std::string> parametros, Carpetas
                                                RutaSenematerias(carpetas_.programa));
                 },
                 [this] { return EjecutarImportacion(control_.sesion(), *interaccion_, carpetas_.trabajo); }}),
-      fuente_(FuenteVentanas()),
-      fuenteNegrita_(FuenteVentanas({true})), fuenteTitulo_(CrearFuente(L"Arial", 16, {true})),
-      visto_(CrearIconoVisto())
+      fuente_(FuenteVentanas()), fuenteNegrita_(FuenteVentanas({true})),
+      fuenteTitulo_(CrearFuente(L"Arial", 16, {true})), visto_(CrearIconoVisto())
 {
     RegistrarClase(Procedimiento);
-    RECT marco = Lugar(0, 0, kAncho, kAlto);
+    RECT marco = Lugar(Lienzo(LugarPrincipal::kVentana));
     AdjustWindowRectEx(&marco, kEstiloPropio, FALSE, 0);
     CreateWindowExW(WS_EX_CONTROLPARENT, ClaseVentana::kPrincipal, Ancho(TextosPrincipal::kTitulo).c_str(),
                     kEstiloPropio, CW_USEDEFAULT, CW_USEDEFAULT, marco.right - marco.left,
@@ -180,7 +177,8 @@ POINT VentanaPrincipal::origen() const
 {
     RECT cliente{};
     GetClientRect(ventana_.get(), &cliente);
-    return {std::max(0L, (cliente.right - kAncho) / 2), std::max(0L, (cliente.bottom - kAlto) / 2)};
+    return {std::max(0L, (cliente.right - LugarPrincipal::kVentana.ancho) / 2),
+            std::max(0L, (cliente.bottom - LugarPrincipal::kVentana.alto) / 2)};
 }
 
 void VentanaPrincipal::colocar()
@@ -202,24 +200,22 @@ void VentanaPrincipal::pintar()
     const HDC dc = BeginPaint(ventana_.get(), &pintura);
     RECT cliente{};
     GetClientRect(ventana_.get(), &cliente);
-    const PincelGdi fondo(CreateSolidBrush(RGB(0xCC, 0xD8, 0xE6)));
+    const PincelGdi fondo(CreateSolidBrush(ColorGdi(Colores::kAzulGris)));
     FillRect(dc, &cliente, fondo.get());
     const POINT o = origen();
-    const COLORREF crema = RGB(0xF9, 0xD3, 0x7D), blanco = RGB(255, 255, 255), claro = RGB(0xFF, 0xEE, 0xDD);
-    PintarDegradado(dc, Desplazado(kPanelExportar, o), crema, blanco, claro);
-    PintarDegradado(dc, Desplazado(kPanelImportar, o), crema, blanco, claro);
-    PintarDegradado(dc, Desplazado(kBanda, o), RGB(0xC2, 0xCD, 0xFE), RGB(0xCF, 0xF2, 0xFE),
-                    RGB(0xCC, 0xD8, 0xE6));
+    PintarDegradado(dc, Desplazado(kPanelExportar, o), Degradados::kDireccion);
+    PintarDegradado(dc, Desplazado(kPanelImportar, o), Degradados::kDireccion);
+    PintarDegradado(dc, Desplazado(kBanda, o), Degradados::kBanda);
     SetBkMode(dc, TRANSPARENT);
     const HGDIOBJ antes = SelectObject(dc, fuenteTitulo_.get());
-    SetTextColor(dc, RGB(0, 0, 0));
+    SetTextColor(dc, ColorGdi(Colores::kNegro));
     for (const auto& [texto, lugar] : {std::pair{TextosPrincipal::kExportar, kTituloExportar},
                                        std::pair{TextosPrincipal::kImportar, kTituloImportar}}) {
         RECT r = Desplazado(lugar, o);
         DrawTextW(dc, Ancho(texto).c_str(), -1, &r, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
     }
     SelectObject(dc, fuenteNegrita_.get());
-    SetTextColor(dc, RGB(0xFF, 0, 0));
+    SetTextColor(dc, ColorGdi(Colores::kRojo));
     const std::wstring version = Ancho(TextosPrincipal::kVersion);
     TextOutW(dc, o.x + kVersion.x, o.y + kVersion.y, version.c_str(), static_cast<int>(version.size()));
     SelectObject(dc, antes);
