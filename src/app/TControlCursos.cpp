@@ -303,10 +303,7 @@ void TControlCursos::reject()
 {
     // The typed value is stored while CURSOST is still open, as leaving the grid stores it.
     terminarEdicion();
-    if (!terminado_) {
-        terminado_ = true;
-        protegido([this] { cursos_.cerrarVentana(); });
-    }
+    terminarCon([this] { cursos_.cerrarVentana(); });
     QDialog::reject();
 }
 
@@ -337,7 +334,7 @@ void TControlCursos::keyPressEvent(QKeyEvent* evento)
 
 void TControlCursos::confirmar()
 {
-    terminarCon([this] {
+    terminarPorBoton([this] {
         cursos_.BitBtn1Click();
         actualizarElementos();
     });
@@ -345,16 +342,13 @@ void TControlCursos::confirmar()
 
 void TControlCursos::forzarSalida()
 {
-    terminarCon([this] { cursos_.BitBtn2Click(); });
+    terminarPorBoton([this] { cursos_.BitBtn2Click(); });
 }
 
-void TControlCursos::terminarCon(const std::function<void()>& paso)
+void TControlCursos::terminarPorBoton(const std::function<void()>& paso)
 {
     terminarEdicion();
-    if (terminado_) return;
-    terminado_ = true;
-    protegido(paso);
-    if (!fallido()) accept();
+    if (terminarCon(paso)) accept();
 }
 
 void TControlCursos::actualizarElementos()
@@ -394,6 +388,5 @@ int TControlCursos::filasPorPagina() const
 
 void TControlCursos::terminarPorFallo()
 {
-    terminado_ = true;
     QDialog::reject();
 }

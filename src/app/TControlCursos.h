@@ -46,7 +46,7 @@ private:
     void confirmar();
     void forzarSalida();
     // The end through a button: the value being typed is stored, then the logic's step runs once.
-    void terminarCon(const std::function<void()>& paso);
+    void terminarPorBoton(const std::function<void()>& paso);
     void actualizarElementos();
     void terminarEdicion();
     void navegar(int filas, bool hastaElExtremo);
@@ -61,5 +61,4 @@ private:
     QPushButton* botonOk_ = nullptr;
     QPushButton* botonSalidaForzada_ = nullptr;
     QLabel* avisoSalida_ = nullptr;
-    bool terminado_ = false;
 };

@@ -47,7 +47,7 @@ private:
     void bitBtn1Click();
     void bitBtn2Click();
     // The end through a button: the value being typed is stored, then the logic's step runs once.
-    void terminarCon(const std::function<void()>& paso);
+    void terminarPorBoton(const std::function<void()>& paso);
     void actualizarElementos();
     HBRUSH colorEtiqueta(HWND etiqueta, HDC dc) const;
 
@@ -62,7 +62,6 @@ private:
     PincelGdi amarillo_{CreateSolidBrush(ColorGdi(Colores::kAmarillo))};
     HWND titulo_ = nullptr;
     std::optional<RejillaCursos> rejilla_;
-    bool terminado_ = false;
 };
 
 VentanaCursos::VentanaCursos(HWND propietario, ControlCursos& cursos)
@@ -201,10 +200,7 @@ LRESULT VentanaCursos::procesar(UINT mensaje, WPARAM w, LPARAM l)
     case WM_DESTROY:
         // The run abandoned with the window open: it ends without any check, keeping the value being typed.
         if (rejilla_) rejilla_->terminarEdicion();
-        if (!terminado_) {
-            terminado_ = true;
-            protegido([this] { cursos_.cerrarVentana(); });
-        }
+        terminarCon([this] { cursos_.cerrarVentana(); });
         return 0;
     default:
         break;
@@ -279,7 +275,7 @@ void VentanaCursos::navegador(int id)
 
 void VentanaCursos::bitBtn1Click()
 {
-    terminarCon([this] {
+    terminarPorBoton([this] {
         cursos_.BitBtn1Click();
         actualizarElementos();
     });
@@ -287,16 +283,13 @@ void VentanaCursos::bitBtn1Click()
 
 void VentanaCursos::bitBtn2Click()
 {
-    terminarCon([this] { cursos_.BitBtn2Click(); });
+    terminarPorBoton([this] { cursos_.BitBtn2Click(); });
 }
 
-void VentanaCursos::terminarCon(const std::function<void()>& paso)
+void VentanaCursos::terminarPorBoton(const std::function<void()>& paso)
 {
     rejilla_->terminarEdicion();
-    if (terminado_) return;
-    terminado_ = true;
-    protegido(paso);
-    cerrar();
+    if (terminarCon(paso)) cerrar();
 }
 
 void VentanaCursos::actualizarElementos()
@@ -310,7 +303,6 @@ void VentanaCursos::actualizarElementos()
 
 void VentanaCursos::terminarPorFallo()
 {
-    terminado_ = true;
     cerrar();
 }
 
