@@ -2,6 +2,7 @@
 #include "base/Error.h"
 #include "base/Ruta.h"
 #include "comun/ControlPrincipal.h"
+#include "comun/ModoIntegrado.h"
 #include "comun/TextosVentanas.h"
 
 #include <gmock/gmock.h>
@@ -123,10 +124,11 @@ TEST(ControlPrincipal, ConDosParametrosSeIncrustaYCorreLaDireccionPedida)
         EXPECT_TRUE(ventana.control.sesion().integrado());
         ventana.vista.anotado.clear();
         ventana.control.FormShow();
-        if (traspaso)
+        if (traspaso) {
             EXPECT_THAT(ventana.vista.anotado, testing::Contains(traspaso)) << direccion;
-        else
+        } else {
             EXPECT_THAT(ventana.vista.anotado, IsEmpty()) << direccion;
+        }
     }
 }
 
@@ -174,7 +176,13 @@ TEST(ControlPrincipal, TrasElTraspasoLaVentanaHaceLoQueDecideElModo)
         std::vector<std::string> esperado = {kTemaPrincipal, "exporta", kTemaPrincipal};
         esperado.insert(esperado.end(), caso.despues.begin(), caso.despues.end());
         EXPECT_EQ(ventana.vista.anotado, esperado) << static_cast<int>(caso.fin);
-        if (!caso.parametros.empty()) EXPECT_EQ(LeerFichero(programa / "Quintara.ini"), Quintara(caso.resultado));
+        // Only an integrated run leaves a result, and only once the window has closed.
+        const std::filesystem::path ini = programa / "Quintara.ini";
+        if (caso.parametros.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(ini));
+        } else {
+            EXPECT_EQ(LeerFichero(ini), Quintara(caso.resultado));
+        }
     }
 }
 
