@@ -149,11 +149,6 @@ void TMForm::mostrarError(const std::string& texto)
     caja.exec();
 }
 
-void TMForm::fijarTemaAyuda(int tema)
-{
-    setProperty("temaAyuda", tema);
-}
-
 void TMForm::abrirAyuda(int tema)
 {
     MostrarAyuda(tema);
@@ -163,11 +158,6 @@ void TMForm::desactivarDirecciones()
 {
     bExportar_->setEnabled(false);
     bImportar_->setEnabled(false);
-}
-
-void TMForm::cerrar()
-{
-    close();
 }
 
 bool TMForm::reintentar(const std::string& pregunta, const std::string& error)
@@ -186,14 +176,4 @@ bool TMForm::reintentar(const std::string& pregunta, const std::string& error)
         return false;
     }
     return caja.clickedButton() == caja.button(QMessageBox::Retry);
-}
-
-void TMForm::abandonarTraspaso()
-{
-    interaccion_.abandonar();
-}
-
-void TMForm::terminarPrograma(int estado)
-{
-    emit programaTerminado(estado);
 }

@@ -35,13 +35,13 @@ private:
     void construir();
     void incrustar(std::uint32_t anfitrion) override;
     void mostrarError(const std::string& texto) override;
-    void fijarTemaAyuda(int tema) override;
+    void fijarTemaAyuda(int tema) override { setProperty("temaAyuda", tema); }
     void abrirAyuda(int tema) override;
     void desactivarDirecciones() override;
-    void cerrar() override;
+    void cerrar() override { close(); }
     bool reintentar(const std::string& pregunta, const std::string& error) override;
-    void abandonarTraspaso() override;
-    void terminarPrograma(int estado) override;
+    void abandonarTraspaso() override { interaccion_.abandonar(); }
+    void terminarPrograma(int estado) override { emit programaTerminado(estado); }
 
     Carpetas carpetas_;
     Incrustacion& incrustacion_;

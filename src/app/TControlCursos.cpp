@@ -270,13 +270,14 @@ void TControlCursos::construirBotones(QWidget* panel)
     botonOk_->setIcon(IconoVisto());
     botonOk_->setFont(Negrita(font()));
     botonOk_->setAutoDefault(false);
-    connect(botonOk_, &QPushButton::clicked, this, &TControlCursos::confirmar);
+    connect(botonOk_, &QPushButton::clicked, this, [this] { terminarPorBoton(&ControlCursos::BitBtn1Click); });
 
     botonSalidaForzada_ = Boton("BitBtn2", TextosVentanaCursos::kSalidaForzada, panel, Lugar::kSalidaForzada);
     botonSalidaForzada_->setFont(Negrita(font()));
     botonSalidaForzada_->setStyleSheet(EstiloTexto(Colores::kRojo));
     botonSalidaForzada_->setAutoDefault(false);
-    connect(botonSalidaForzada_, &QPushButton::clicked, this, &TControlCursos::forzarSalida);
+    connect(botonSalidaForzada_, &QPushButton::clicked, this,
+            [this] { terminarPorBoton(&ControlCursos::BitBtn2Click); });
 
     avisoSalida_ = Etiqueta("AvisoSalida", TextosVentanaCursos::kAvisoSalida, panel, Lugar::kAvisoSalida);
     avisoSalida_->setStyleSheet(kEstiloAviso);
@@ -311,7 +312,7 @@ void TControlCursos::closeEvent(QCloseEvent* evento)
 {
     // Closing must not carry the export on with courses lacking a level: the same check as OK, and a
     // refusal brings the window back.
-    confirmar();
+    terminarPorBoton(&ControlCursos::BitBtn1Click);
     evento->setAccepted(!isVisible());
 }
 
@@ -332,23 +333,14 @@ void TControlCursos::keyPressEvent(QKeyEvent* evento)
     QDialog::keyPressEvent(evento);
 }
 
-void TControlCursos::confirmar()
-{
-    terminarPorBoton([this] {
-        cursos_.BitBtn1Click();
-        actualizarElementos();
-    });
-}
-
-void TControlCursos::forzarSalida()
-{
-    terminarPorBoton([this] { cursos_.BitBtn2Click(); });
-}
-
-void TControlCursos::terminarPorBoton(const std::function<void()>& paso)
+void TControlCursos::terminarPorBoton(void (ControlCursos::*paso)())
 {
     terminarEdicion();
-    if (terminarCon(paso)) accept();
+    const bool terminada = terminarCon([&] {
+        (cursos_.*paso)();
+        actualizarElementos();
+    });
+    if (terminada) accept();
 }
 
 void TControlCursos::actualizarElementos()

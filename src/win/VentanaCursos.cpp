@@ -44,10 +44,9 @@ private:
 
     void orden(int id);
     void navegador(int id);
-    void bitBtn1Click();
-    void bitBtn2Click();
-    // The end through a button: the value being typed is stored, then the logic's step runs once.
-    void terminarPorBoton(const std::function<void()>& paso);
+    // The end through OK ("BitBtn1") or the forced exit ("BitBtn2"): the value being typed is stored, then
+    // the logic's step runs once.
+    void terminarPorBoton(void (ControlCursos::*paso)());
     void actualizarElementos();
     HBRUSH colorEtiqueta(HWND etiqueta, HDC dc) const;
 
@@ -195,7 +194,7 @@ LRESULT VentanaCursos::procesar(UINT mensaje, WPARAM w, LPARAM l)
         break;
     case WM_CLOSE:
         // Closing must not carry the export on with courses lacking a level: the same check as OK.
-        bitBtn1Click();
+        terminarPorBoton(&ControlCursos::BitBtn1Click);
         return 0;
     case WM_DESTROY:
         // The run abandoned with the window open: it ends without any check, keeping the value being typed.
@@ -234,9 +233,9 @@ bool VentanaCursos::quiereTecla(HWND control, WPARAM tecla) const
 void VentanaCursos::orden(int id)
 {
     if (id == IdControl::kOk)
-        bitBtn1Click();
+        terminarPorBoton(&ControlCursos::BitBtn1Click);
     else if (id == IdControl::kSalidaForzada)
-        bitBtn2Click();
+        terminarPorBoton(&ControlCursos::BitBtn2Click);
     else if (id >= IdControl::kNavPrimero && id <= IdControl::kNavRefrescar)
         navegador(id);
 }
@@ -273,23 +272,14 @@ void VentanaCursos::navegador(int id)
     SetFocus(rejilla.lista());
 }
 
-void VentanaCursos::bitBtn1Click()
-{
-    terminarPorBoton([this] {
-        cursos_.BitBtn1Click();
-        actualizarElementos();
-    });
-}
-
-void VentanaCursos::bitBtn2Click()
-{
-    terminarPorBoton([this] { cursos_.BitBtn2Click(); });
-}
-
-void VentanaCursos::terminarPorBoton(const std::function<void()>& paso)
+void VentanaCursos::terminarPorBoton(void (ControlCursos::*paso)())
 {
     rejilla_->terminarEdicion();
-    if (terminarCon(paso)) cerrar();
+    const bool terminada = terminarCon([&] {
+        (cursos_.*paso)();
+        actualizarElementos();
+    });
+    if (terminada) cerrar();
 }
 
 void VentanaCursos::actualizarElementos()

@@ -275,11 +275,6 @@ void VentanaPrincipal::desactivarDirecciones()
     EnableWindow(bImportar_, FALSE);
 }
 
-void VentanaPrincipal::cerrar()
-{
-    PostMessageW(ventana_.get(), WM_CLOSE, 0, 0);
-}
-
 bool VentanaPrincipal::reintentar(const std::string& pregunta, const std::string& error)
 {
     const HWND ventana = ventana_.get();
@@ -292,14 +287,4 @@ bool VentanaPrincipal::reintentar(const std::string& pregunta, const std::string
         IDRETRY,
         IdControl::kTerminarSinDejarlo};
     return MostrarCaja(ventana && IsWindowVisible(ventana) ? ventana : nullptr, caja) == IDRETRY;
-}
-
-void VentanaPrincipal::abandonarTraspaso()
-{
-    interaccion_->abandonar();
-}
-
-void VentanaPrincipal::terminarPrograma(int estado)
-{
-    PostQuitMessage(estado);
 }

@@ -40,10 +40,10 @@ private:
     void fijarTemaAyuda(int tema) override;
     void abrirAyuda(int tema) override;
     void desactivarDirecciones() override;
-    void cerrar() override;
+    void cerrar() override { PostMessageW(ventana_.get(), WM_CLOSE, 0, 0); }
     bool reintentar(const std::string& pregunta, const std::string& error) override;
-    void abandonarTraspaso() override;
-    void terminarPrograma(int estado) override;
+    void abandonarTraspaso() override { interaccion_->abandonar(); }
+    void terminarPrograma(int estado) override { PostQuitMessage(estado); }
 
     Carpetas carpetas_;
     ControlPrincipal control_;
