@@ -45,9 +45,9 @@ private:
 };
 
 // The windows are built one way: each is a fixed size, drawn on gradient panels, and every control
-// lies at the place its window's table of places (namespace Lugar) gives, in pixels within its parent,
-// so that the sizes and places stay those the users know. A name, where given, is the one the help and
-// the tests know the control by.
+// lies at the place its window's table of places (comun/AspectoVentanas.h) gives, in pixels within its
+// parent, so that the sizes and places stay those the users know. A name, where given, is the one the
+// help and the tests know the control by.
 PanelDegradado* Panel(const Degradado& colores, QWidget* padre, const Rectangulo& lugar);
 // A text at its place, wrapped to its width.
 QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre, const Rectangulo& lugar);
