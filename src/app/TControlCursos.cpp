@@ -291,9 +291,9 @@ void TControlCursos::ejecutar()
     modelo_->recargar();
     if (modelo_->rowCount() > 0) {
         const ControlCursos::Celda celda = cursos_.celdaInicial();
-        rejilla_->setCurrentIndex(
-            modelo_->index(static_cast<int>(celda.fila),
-                           celda.dato == ControlCursos::Dato::Nivel ? ModeloCursos::Nivel : ModeloCursos::Curso));
+        rejilla_->setCurrentIndex(modelo_->index(
+            static_cast<int>(celda.fila),
+            celda.dato == ControlCursos::Dato::Nivel ? ModeloCursos::Nivel : ModeloCursos::Curso));
     }
     actualizarElementos();
     rejilla_->setFocus();

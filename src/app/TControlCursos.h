@@ -1,7 +1,6 @@
 #pragma once
 #include "app/DialogoTraspaso.h"
 
-
 class ControlCursos;
 class EjecutorModal;
 class ModeloCursos;

@@ -100,10 +100,10 @@ IconoPropio CrearIconoVisto()
 HWND CrearControl(HWND padre, const wchar_t* clase, std::string_view texto, DWORD estilo, RECT lugar, int id,
                   HFONT fuente)
 {
-    const HWND control =
-        CreateWindowExW(0, clase, Ancho(texto).c_str(), WS_CHILD | WS_VISIBLE | estilo, lugar.left, lugar.top,
-                        lugar.right - lugar.left, lugar.bottom - lugar.top, padre,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    const HWND control = CreateWindowExW(0, clase, Ancho(texto).c_str(), WS_CHILD | WS_VISIBLE | estilo, lugar.left,
+                                         lugar.top, lugar.right - lugar.left, lugar.bottom - lugar.top, padre,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                         GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fuente), FALSE);
     return control;
 }

@@ -27,8 +27,7 @@ void DibujarVisto(HDC dc, int x, int y)
 {
     // The tick of a 16-pixel icon: two strokes meeting at the bottom.
     LOGBRUSH trazo{BS_SOLID, ColorGdi(Colores::kVerde), 0};
-    Gdi<HPEN> lapiz(
-        ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 3, &trazo, 0, nullptr));
+    Gdi<HPEN> lapiz(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 3, &trazo, 0, nullptr));
     const HGDIOBJ antiguo = SelectObject(dc, lapiz.get());
     const POINT puntos[] = {{x + 2, y + 8}, {x + 6, y + 12}, {x + 13, y + 3}};
     Polyline(dc, puntos, 3);
@@ -143,8 +142,7 @@ void DibujarBoton(const DRAWITEMSTRUCT& boton, const Color& color, bool visto)
     const int largo = GetWindowTextLengthW(boton.hwndItem);
     std::vector<wchar_t> texto(static_cast<std::size_t>(largo) + 1, L'\0');
     GetWindowTextW(boton.hwndItem, texto.data(), largo + 1);
-    const HGDIOBJ antigua =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(boton.hwndItem, WM_GETFONT, 0, 0)));
+    const HGDIOBJ antigua = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(boton.hwndItem, WM_GETFONT, 0, 0)));
     RECT medida{0, 0, 0, 0};
     DrawTextW(dc, texto.data(), largo, &medida, DT_CALCRECT | DT_SINGLELINE);
     const int icono = visto ? 16 + 4 : 0;

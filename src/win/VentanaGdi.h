@@ -8,7 +8,8 @@
 #include <type_traits>
 
 // Drawing resources of the run windows besides fonts and brushes, each released with its owner.
-template <class Manejador> using Gdi = std::unique_ptr<std::remove_pointer_t<Manejador>, BorrarObjetoGdi>;
+template <class Manejador>
+using Gdi = std::unique_ptr<std::remove_pointer_t<Manejador>, BorrarObjetoGdi>;
 
 // A font for the navigator's arrows and signs: the first family installed that draws them.
 FuenteGdi FuenteSimbolos(int pixeles);
