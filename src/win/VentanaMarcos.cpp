@@ -36,7 +36,7 @@ private:
 
     static LRESULT CALLBACK SubclaseMarcos(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     bool teclaMarcos(WPARAM tecla);
-    HWND etiqueta(const std::string& texto, const Rectangulo& lugar, int id, HFONT fuente);
+    HWND etiqueta(const std::string& texto, const Rectangulo& lugar, int id, HFONT fuente, DWORD estilo = SS_LEFT);
 
     void FormActivate();
     void ListBox2Click(int linea);
@@ -76,7 +76,9 @@ VentanaMarcos::VentanaMarcos(HWND propietario, Plantillas& plantillas)
                      WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                      Lugar(LugarMarcos::kMarcos), IdControl::kListaMarcos, normal_.get());
     SetWindowSubclass(listBox2_, &VentanaMarcos::SubclaseMarcos, 0, reinterpret_cast<DWORD_PTR>(this));
-    labelNombre_ = etiqueta("-", LugarMarcos::kNombre, IdControl::kNombreMarco, subrayada_.get());
+    // One line: a long name is cut short.
+    labelNombre_ =
+        etiqueta("-", LugarMarcos::kNombre, IdControl::kNombreMarco, subrayada_.get(), SS_LEFT | SS_ENDELLIPSIS);
     labelPlanFec1_ = etiqueta("-", LugarMarcos::kPrimeraFecha, IdControl::kFecha1, negrita_.get());
     labelPlanFec2_ = etiqueta("-", LugarMarcos::kSegundaFecha, IdControl::kFecha2, negrita_.get());
     etiqueta(TextosVentanaMarcos::kHoras, LugarMarcos::kTituloHoras, kSinId, normal_.get());
@@ -89,9 +91,9 @@ VentanaMarcos::VentanaMarcos(HWND propietario, Plantillas& plantillas)
     fondo_.ajustar(ventana());
 }
 
-HWND VentanaMarcos::etiqueta(const std::string& texto, const Rectangulo& lugar, int id, HFONT fuente)
+HWND VentanaMarcos::etiqueta(const std::string& texto, const Rectangulo& lugar, int id, HFONT fuente, DWORD estilo)
 {
-    return crearControl(WC_STATICW, Ancho(texto), SS_LEFT | SS_NOPREFIX, Lugar(lugar), id, fuente);
+    return crearControl(WC_STATICW, Ancho(texto), estilo | SS_NOPREFIX, Lugar(lugar), id, fuente);
 }
 
 void VentanaMarcos::ejecutar()
@@ -172,8 +174,6 @@ void VentanaMarcos::mostrarVista()
     SendMessageW(listBox1_, LB_RESETCONTENT, 0, 0);
     for (const std::string& hora : plantillas_.horas())
         SendMessageW(listBox1_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AnchoDeAnsi(hora).c_str()));
-    // A longer name takes more lines, and the list of frames gives way to it.
-    distribuir();
 }
 
 std::vector<std::size_t> VentanaMarcos::seleccionadas() const
