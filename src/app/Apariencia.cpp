@@ -60,34 +60,44 @@ PanelDegradado::PanelDegradado(const Degradado& colores, QWidget* parent) : QWid
 void PanelDegradado::paintEvent(QPaintEvent*)
 {
     QLinearGradient degradado(0, 0, 0, height());
-    degradado.setColorAt(0.0, colores_.inicio);
-    degradado.setColorAt(0.5, colores_.medio);
-    degradado.setColorAt(1.0, colores_.fin);
+    degradado.setColorAt(0.0, ColorQt(colores_.inicio));
+    degradado.setColorAt(0.5, ColorQt(colores_.medio));
+    degradado.setColorAt(1.0, ColorQt(colores_.fin));
     QPainter pintor(this);
     pintor.fillRect(rect(), degradado);
 }
 
-PanelDegradado* Panel(const Degradado& colores, QWidget* padre, const QRect& lugar)
+QString ColorCss(const Color& color)
+{
+    return ColorQt(color).name(QColor::HexRgb).toUpper();
+}
+
+QString EstiloTexto(const Color& color)
+{
+    return "color: " + ColorCss(color) + ";";
+}
+
+PanelDegradado* Panel(const Degradado& colores, QWidget* padre, const Rectangulo& lugar)
 {
     auto* panel = new PanelDegradado(colores, padre);
-    panel->setGeometry(lugar);
+    panel->setGeometry(RectQt(lugar));
     return panel;
 }
 
-QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar)
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre, const Rectangulo& lugar)
 {
     auto* etiqueta = new QLabel(texto, padre);
     etiqueta->setObjectName(nombre);
     etiqueta->setWordWrap(true);
-    etiqueta->setGeometry(lugar);
+    etiqueta->setGeometry(RectQt(lugar));
     return etiqueta;
 }
 
-QPushButton* Boton(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar)
+QPushButton* Boton(const char* nombre, const QString& texto, QWidget* padre, const Rectangulo& lugar)
 {
     auto* boton = new QPushButton(texto, padre);
     boton->setObjectName(nombre);
-    boton->setGeometry(lugar);
+    boton->setGeometry(RectQt(lugar));
     return boton;
 }
 
@@ -104,7 +114,7 @@ QIcon IconoVisto()
         trazo.moveTo(2.5, 8.5);
         trazo.lineTo(6.5, 12.5);
         trazo.lineTo(13.5, 3.5);
-        pintor.setPen(QPen(QColor(0x00, 0x80, 0x00), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        pintor.setPen(QPen(ColorQt(Colores::kVerde), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         pintor.drawPath(trazo);
         icono.addPixmap(dibujo);
     }

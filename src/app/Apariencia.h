@@ -1,4 +1,5 @@
 #pragma once
+#include "comun/AspectoVentanas.h"
 #include "comun/TextosVentanas.h"
 
 #include <QColor>
@@ -8,30 +9,27 @@
 class QLabel;
 class QPushButton;
 
-// The three colours of a panel's gradient, top to bottom.
-struct Degradado {
-    QColor inicio, medio, fin;
-};
-
-// The house colours, which the windows share.
-namespace Colores {
-inline constexpr QColor kBlanco(0xFF, 0xFF, 0xFF);
-inline constexpr QColor kLavanda(0xC2, 0xCD, 0xFE);
-// Also the main window's background, where it is larger than its panels inside the caller's window.
-inline constexpr QColor kAzulGris(0xCC, 0xD8, 0xE6);
-} // namespace Colores
-
-// The gradients on which the windows are drawn.
-namespace Degradados {
-// The main window's two direction panels.
-inline constexpr Degradado kDireccion{QColor(0xF9, 0xD3, 0x7D), Colores::kBlanco, QColor(0xFF, 0xEE, 0xDD)};
-// The main window's bottom band.
-inline constexpr Degradado kBanda{Colores::kLavanda, QColor(0xCF, 0xF2, 0xFE), Colores::kAzulGris};
-// The level and course dialog.
-inline constexpr Degradado kCursos{QColor(0x00, 0x80, 0x00), Colores::kBlanco, QColor(0x00, 0x80, 0x00)};
-// The time-frame dialog.
-inline constexpr Degradado kMarcos{Colores::kLavanda, Colores::kBlanco, Colores::kAzulGris};
-} // namespace Degradados
+// The shared look in the toolkit's types.
+constexpr QColor ColorQt(const Color& color)
+{
+    return QColor(color.rojo, color.verde, color.azul);
+}
+// "#RRGGBB", for style sheets.
+QString ColorCss(const Color& color);
+// The style sheet of a text in that colour.
+QString EstiloTexto(const Color& color);
+constexpr QRect RectQt(const Rectangulo& lugar)
+{
+    return QRect(lugar.x, lugar.y, lugar.ancho, lugar.alto);
+}
+constexpr QSize TamanoQt(const Tamano& tamano)
+{
+    return QSize(tamano.ancho, tamano.alto);
+}
+constexpr QPoint PuntoQt(const Punto& punto)
+{
+    return QPoint(punto.x, punto.y);
+}
 
 // A panel filled with a gradient, on which the windows are drawn.
 class PanelDegradado : public QWidget {
@@ -47,13 +45,13 @@ private:
 };
 
 // The windows are built one way: each is a fixed size, drawn on gradient panels, and every control
-// lies at the place its window's table of places (namespace Lugar) gives, in pixels within its parent,
-// so that the sizes and places stay those the users know. A name, where given, is the one the help and
-// the tests know the control by.
-PanelDegradado* Panel(const Degradado& colores, QWidget* padre, const QRect& lugar);
+// lies at the place its window's table of places (comun/AspectoVentanas.h) gives, in pixels within its
+// parent, so that the sizes and places stay those the users know. A name, where given, is the one the
+// help and the tests know the control by.
+PanelDegradado* Panel(const Degradado& colores, QWidget* padre, const Rectangulo& lugar);
 // A text at its place, wrapped to its width.
-QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar);
-QPushButton* Boton(const char* nombre, const QString& texto, QWidget* padre, const QRect& lugar);
+QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre, const Rectangulo& lugar);
+QPushButton* Boton(const char* nombre, const QString& texto, QWidget* padre, const Rectangulo& lugar);
 
 // The confirmation glyph of the "OK" buttons: a green tick.
 QIcon IconoVisto();

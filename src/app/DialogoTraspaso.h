@@ -1,8 +1,11 @@
 #pragma once
+#include "comun/FinVentana.h"
+
 #include <QDialog>
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 class EjecutorModal;
 
@@ -19,15 +22,16 @@ protected:
     // The modal showing; then the failure kept during it, if any, is thrown.
     void mostrarModal();
     // Runs one step of the logic: a failure is kept and ends the dialog.
-    void protegido(const std::function<void()>& accion);
+    void protegido(const std::function<void()>& accion) { fin_.proteger(accion); }
     // Keeps the first failure and ends the dialog.
-    void fallo(std::exception_ptr error);
-    bool fallido() const { return static_cast<bool>(error_); }
+    void fallo(std::exception_ptr error) { fin_.retener(std::move(error)); }
+    // Runs the step that ends the dialog, once: false when it had ended or the step failed.
+    bool terminarCon(const std::function<void()>& paso) { return fin_.terminarCon(paso); }
 
 private:
     // How the dialog ends on a failure.
     virtual void terminarPorFallo() = 0;
 
     EjecutorModal& ejecutor_;
-    std::exception_ptr error_;
+    FinVentana fin_;
 };

@@ -22,11 +22,6 @@ xcb_connection_t* ConexionX11()
 
 } // namespace
 
-quint32 LeerIdentificadorVentana(const QString& texto)
-{
-    return IdentificadorDeVentana(texto.toStdString());
-}
-
 IncrustacionX11::~IncrustacionX11()
 {
     if (id_) QCoreApplication::instance()->removeNativeEventFilter(this);

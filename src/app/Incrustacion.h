@@ -2,14 +2,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
-#include <QString>
 
 class QWidget;
 class QWindow;
-
-// Parameter 2 of the integrated mode: the caller's window id, hexadecimal digits only (no prefix,
-// either case), at most 32 bits. Throws Error with the conversion's message otherwise.
-quint32 LeerIdentificadorVentana(const QString& texto);
 
 // Makes the main window a borderless child of a window of another program, and tells when that
 // window goes away.

@@ -11,7 +11,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -41,7 +40,7 @@ fs::path Ruta(const QString& carpeta)
 } // namespace
 
 InteraccionQt::InteraccionQt(QWidget* ventana, const SesionTraspaso& sesion, fs::path carpetaTrabajo)
-    : ventana_(ventana), sesion_(sesion), carpetaTrabajo_(std::move(carpetaTrabajo))
+    : ventana_(ventana), sesion_(sesion), carpetas_(std::move(carpetaTrabajo))
 {
 }
 
@@ -109,17 +108,14 @@ std::optional<fs::path> InteraccionQt::elegirFichero(DialogoFichero dialogo)
     selector.setDefaultSuffix("xml");
     QSettings ajustes(kTituloAplicacion, kTituloAplicacion);
     const QString clave = seneca ? "carpetas/seneca" : "carpetas/planificacion";
-    // The planning file lies beside the Séneca file.
-    const fs::path inicial = CarpetaInicialDialogo(
-        {Ruta(seneca ? QString() : carpetaSeneca_), Ruta(ajustes.value(clave).toString())}, carpetaTrabajo_,
-        Ruta(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    const fs::path inicial =
+        carpetas_.inicial(dialogo, Ruta(ajustes.value(clave).toString()),
+                          Ruta(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     selector.setDirectory(Carpeta(inicial));
     if (ejecutarModal(selector) != QDialog::Accepted || selector.selectedFiles().isEmpty()) return std::nullopt;
-    const QString elegido = selector.selectedFiles().first();
-    const QString carpeta = QFileInfo(elegido).absolutePath();
-    ajustes.setValue(clave, carpeta);
-    if (seneca) carpetaSeneca_ = carpeta;
-    return Ruta(elegido);
+    const fs::path elegido = Ruta(selector.selectedFiles().first());
+    ajustes.setValue(clave, Carpeta(carpetas_.elegido(dialogo, elegido)));
+    return elegido;
 }
 
 void InteraccionQt::mostrarCursos(ControlCursos& cursos)

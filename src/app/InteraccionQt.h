@@ -2,6 +2,7 @@
 #include "app/EjecutorModal.h"
 #include "comun/Interaccion.h"
 #include "comun/ModoIntegrado.h"
+#include "comun/Sesion.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,7 +13,6 @@
 
 class QDialog;
 class QWidget;
-struct SesionTraspaso;
 
 // The runs' user as the desktop program sees it: modal message boxes, file dialogs and the two
 // dialog windows, the wait cursor while working and the normal cursor over every dialog.
@@ -50,8 +50,7 @@ private:
 
     QWidget* ventana_;
     const SesionTraspaso& sesion_;
-    std::filesystem::path carpetaTrabajo_;
-    QString carpetaSeneca_; // folder of the Séneca file chosen last in this program
+    CarpetasDialogo carpetas_;
     int nivelOcupado_ = 0;
     bool abandonado_ = false;
     std::vector<QPointer<QDialog>> abiertos_;

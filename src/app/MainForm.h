@@ -1,20 +1,16 @@
 #pragma once
 #include "app/InteraccionQt.h"
-#include "comun/ModoIntegrado.h"
+#include "comun/ControlPrincipal.h"
 #include "comun/Sesion.h"
 
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 class Incrustacion;
 class QPushButton;
 
-// The main window: the two direction buttons, the state the runs share, the two run modes and the
-// result code left in Quintara.ini in integrated mode (two command-line parameters: the direction
-// and the caller's window id in hexadecimal). Closing it ends the program.
-class TMForm : public QWidget {
+// The main window, as ControlPrincipal drives it. Closing it ends the program.
+class TMForm : public QWidget, private VistaPrincipal {
     Q_OBJECT
 public:
     // parametros: the command line without the program's name. carpetas.programa holds
@@ -22,13 +18,8 @@ public:
     TMForm(QStringList parametros, Carpetas carpetas, Incrustacion& incrustacion, QWidget* parent = nullptr);
     ~TMForm() override;
 
-    const SesionTraspaso& sesion() const { return sesion_; }
+    const SesionTraspaso& sesion() const { return control_.sesion(); }
     InteraccionQt& interaccion() { return interaccion_; }
-    std::filesystem::path ficheroIni() const;
-
-    void BExportarClick();
-    void BImportarClick();
-    void Button1Click();
 
 signals:
     // The window has closed or the caller's window is gone, and the result code has been dealt with
@@ -42,27 +33,22 @@ protected:
 
 private:
     void construir();
-    // The command line asks for integrated mode (two parameters), whether or not the window could be
-    // attached to the caller's window; sesion_.integrado() tells whether it was.
-    bool pideModoIntegrado() const { return parametros_.size() == kParametrosIntegrado; }
-    void FormCreate();
-    void FormShow();
-    void ejecutar(int temaAyuda, const std::function<FinTraspaso()>& traspaso);
-    void terminar();
-    int dejarResultado();
-    bool reintentarEscritura(const QString& error);
-    void anfitrionCerrado();
-    void mostrarError(const QString& texto);
+    void incrustar(std::uint32_t anfitrion) override;
+    void mostrarError(const std::string& texto) override;
+    void fijarTemaAyuda(int tema) override { setProperty("temaAyuda", tema); }
+    void abrirAyuda(int tema) override;
+    void desactivarDirecciones() override;
+    void cerrar() override { close(); }
+    bool reintentar(const std::string& pregunta, const std::string& error) override;
+    void abandonarTraspaso() override { interaccion_.abandonar(); }
+    void terminarPrograma(int estado) override { emit programaTerminado(estado); }
 
-    QStringList parametros_;
     Carpetas carpetas_;
     Incrustacion& incrustacion_;
-    SesionTraspaso sesion_;
+    ControlPrincipal control_;
     InteraccionQt interaccion_;
     QWidget* lienzo_ = nullptr;
     QPushButton* bExportar_ = nullptr;
     QPushButton* bImportar_ = nullptr;
     bool mostrado_ = false;
-    bool terminado_ = false;
-    bool sinAnfitrion_ = false; // the caller's window is gone: no window is left to ask in
 };

@@ -95,25 +95,15 @@ private:
     RejillaCursos* rejilla_;
 };
 
-// Where every part of the fixed-size window lies, in pixels.
-namespace Lugar {
-constexpr QSize kVentana(686, 499);
-constexpr QPoint kTitulo(86, 5);
-constexpr QRect kNavegador(105, 29, 275, 24);
-constexpr QSize kBotonNavegador(27, 24);
-constexpr QRect kRejilla(3, 56, 454, 433);
-constexpr QRect kTituloIncidencia(468, 56, 210, 15);
-constexpr QRect kTextoIncidencia(473, 72, 180, 65);
-// "¡ IMPORTANTE !" and each paragraph of the explanation below it.
-constexpr QRect kExplicacion[] = {{471, 140, 210, 13}, {471, 156, 210, 39}, {471, 198, 210, 26},
-                                  {471, 227, 210, 13}, {471, 243, 210, 39}, {471, 285, 210, 52},
-                                  {471, 340, 210, 39}};
-constexpr QRect kOk(519, 397, 101, 25);
-constexpr QRect kSalidaForzada(463, 424, 218, 24);
-constexpr QRect kAvisoSalida(479, 450, 182, 39);
-} // namespace Lugar
+namespace Lugar = LugarCursos;
 
-const QString kEstiloAviso = "color: red; background-color: yellow; font-weight: bold;";
+// Red on white, or on yellow.
+QString Estilo(const Color& fondo)
+{
+    return EstiloTexto(Colores::kRojo) + " background-color: " + ColorCss(fondo) + ";";
+}
+
+const QString kEstiloAviso = Estilo(Colores::kAmarillo) + " font-weight: bold;";
 
 } // namespace
 
@@ -130,8 +120,8 @@ TControlCursos::~TControlCursos() = default;
 void TControlCursos::construir()
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Lugar::kVentana);
-    auto* panel = Panel(Degradados::kCursos, this, QRect(QPoint(0, 0), Lugar::kVentana));
+    setFixedSize(TamanoQt(Lugar::kVentana));
+    auto* panel = Panel(Degradados::kCursos, this, Lienzo(Lugar::kVentana));
 
     construirTitulo(panel);
     construirNavegador(panel);
@@ -148,8 +138,8 @@ void TControlCursos::construirTitulo(QWidget* panel)
 {
     auto* titulo = new QLabel(TextosVentanaCursos::kCabecera, panel);
     titulo->setFont(Subrayada(Fuente("Arial", 16, true)));
-    titulo->setStyleSheet("color: white;");
-    titulo->move(Lugar::kTitulo);
+    titulo->setStyleSheet(EstiloTexto(Colores::kBlanco));
+    titulo->move(PuntoQt(Lugar::kTitulo));
     titulo->adjustSize();
 }
 
@@ -157,7 +147,7 @@ void TControlCursos::construirNavegador(QWidget* panel)
 {
     auto* navegador = new QWidget(panel);
     navegador->setObjectName("Navegador");
-    navegador->setGeometry(Lugar::kNavegador);
+    navegador->setGeometry(RectQt(Lugar::kNavegador));
     // The buttons side by side from the left, in the order of their texts.
     int orden = 0;
     auto boton = [&](const char* nombre, auto accion) {
@@ -166,7 +156,7 @@ void TControlCursos::construirNavegador(QWidget* panel)
         b->setObjectName(nombre);
         b->setText(texto.glifo);
         b->setToolTip(texto.indicacion);
-        b->setGeometry(QRect(QPoint(orden * Lugar::kBotonNavegador.width(), 0), Lugar::kBotonNavegador));
+        b->setGeometry(QRect(QPoint(orden * Lugar::kBotonNavegador.ancho, 0), TamanoQt(Lugar::kBotonNavegador)));
         connect(b, &QToolButton::clicked, this, accion);
         ++orden;
     };
@@ -205,7 +195,7 @@ void TControlCursos::construirRejilla(QWidget* panel)
     auto* rejilla = new RejillaCursos(panel);
     rejilla_ = rejilla;
     rejilla_->setObjectName("CursosTDBGrid");
-    rejilla_->setGeometry(Lugar::kRejilla);
+    rejilla_->setGeometry(RectQt(Lugar::kRejilla));
     modelo_ = new ModeloCursos(
         cursos_, [this](std::exception_ptr error) { fallo(std::move(error)); }, this);
     rejilla_->setModel(modelo_);
@@ -229,16 +219,17 @@ void TControlCursos::formatearRejilla()
 {
     rejilla_->setAlternatingRowColors(true);
     QPalette colores = rejilla_->palette();
-    colores.setColor(QPalette::Base, QColor(0xF0, 0xFB, 0xFF));
-    colores.setColor(QPalette::AlternateBase, QColor(0xCF, 0xD9, 0xFE));
+    colores.setColor(QPalette::Base, ColorQt(Colores::kCelda));
+    colores.setColor(QPalette::AlternateBase, ColorQt(Colores::kCeldaAlterna));
     rejilla_->setPalette(colores);
     rejilla_->verticalHeader()->setDefaultSectionSize(rejilla_->fontMetrics().height() + 6);
     rejilla_->verticalHeader()->setFixedWidth(14);
     QHeaderView* cabecera = rejilla_->horizontalHeader();
     const QFont negrita = Negrita(font());
     cabecera->setFont(negrita);
-    cabecera->setStyleSheet("QHeaderView::section { background-color: #FEE4A9; font-weight: bold;"
-                            " border: 1px solid #C0A060; padding: 2px; }");
+    cabecera->setStyleSheet("QHeaderView::section { background-color: " + ColorCss(Colores::kTituloRejilla) +
+                            "; font-weight: bold; border: 1px solid " + ColorCss(Colores::kBordeTituloRejilla) +
+                            "; padding: 2px; }");
     cabecera->setFixedHeight(2 * QFontMetrics(negrita).height() + 8);
     const int letra = rejilla_->fontMetrics().averageCharWidth();
     for (int columna = 0; columna < ModeloCursos::NumColumnas; ++columna) {
@@ -256,9 +247,9 @@ void TControlCursos::construirIncidencias(QWidget* panel)
     tituloIncidencia_ = new QLabel(TextosVentanaCursos::kTituloIncidencia, panel);
     tituloIncidencia_->setObjectName("TituloIncidencia");
     tituloIncidencia_->setFont(Subrayada(Negrita(font())));
-    tituloIncidencia_->setStyleSheet("color: red; background-color: white;");
+    tituloIncidencia_->setStyleSheet(Estilo(Colores::kBlanco));
     tituloIncidencia_->setAlignment(Qt::AlignCenter);
-    tituloIncidencia_->setGeometry(Lugar::kTituloIncidencia);
+    tituloIncidencia_->setGeometry(RectQt(Lugar::kTituloIncidencia));
 
     textoIncidencia_ =
         Etiqueta("TextoIncidencia", TextosVentanaCursos::kTextoIncidencia, panel, Lugar::kTextoIncidencia);
@@ -279,13 +270,14 @@ void TControlCursos::construirBotones(QWidget* panel)
     botonOk_->setIcon(IconoVisto());
     botonOk_->setFont(Negrita(font()));
     botonOk_->setAutoDefault(false);
-    connect(botonOk_, &QPushButton::clicked, this, &TControlCursos::confirmar);
+    connect(botonOk_, &QPushButton::clicked, this, [this] { terminarPorBoton(&ControlCursos::BitBtn1Click); });
 
     botonSalidaForzada_ = Boton("BitBtn2", TextosVentanaCursos::kSalidaForzada, panel, Lugar::kSalidaForzada);
     botonSalidaForzada_->setFont(Negrita(font()));
-    botonSalidaForzada_->setStyleSheet("color: red;");
+    botonSalidaForzada_->setStyleSheet(EstiloTexto(Colores::kRojo));
     botonSalidaForzada_->setAutoDefault(false);
-    connect(botonSalidaForzada_, &QPushButton::clicked, this, &TControlCursos::forzarSalida);
+    connect(botonSalidaForzada_, &QPushButton::clicked, this,
+            [this] { terminarPorBoton(&ControlCursos::BitBtn2Click); });
 
     avisoSalida_ = Etiqueta("AvisoSalida", TextosVentanaCursos::kAvisoSalida, panel, Lugar::kAvisoSalida);
     avisoSalida_->setStyleSheet(kEstiloAviso);
@@ -312,10 +304,7 @@ void TControlCursos::reject()
 {
     // The typed value is stored while CURSOST is still open, as leaving the grid stores it.
     terminarEdicion();
-    if (!terminado_) {
-        terminado_ = true;
-        protegido([this] { cursos_.cerrarVentana(); });
-    }
+    terminarCon([this] { cursos_.cerrarVentana(); });
     QDialog::reject();
 }
 
@@ -323,7 +312,7 @@ void TControlCursos::closeEvent(QCloseEvent* evento)
 {
     // Closing must not carry the export on with courses lacking a level: the same check as OK, and a
     // refusal brings the window back.
-    confirmar();
+    terminarPorBoton(&ControlCursos::BitBtn1Click);
     evento->setAccepted(!isVisible());
 }
 
@@ -344,26 +333,14 @@ void TControlCursos::keyPressEvent(QKeyEvent* evento)
     QDialog::keyPressEvent(evento);
 }
 
-void TControlCursos::confirmar()
-{
-    terminarCon([this] {
-        cursos_.BitBtn1Click();
-        actualizarElementos();
-    });
-}
-
-void TControlCursos::forzarSalida()
-{
-    terminarCon([this] { cursos_.BitBtn2Click(); });
-}
-
-void TControlCursos::terminarCon(const std::function<void()>& paso)
+void TControlCursos::terminarPorBoton(void (ControlCursos::*paso)())
 {
     terminarEdicion();
-    if (terminado_) return;
-    terminado_ = true;
-    protegido(paso);
-    if (!fallido()) accept();
+    const bool terminada = terminarCon([&] {
+        (cursos_.*paso)();
+        actualizarElementos();
+    });
+    if (terminada) accept();
 }
 
 void TControlCursos::actualizarElementos()
@@ -403,6 +380,5 @@ int TControlCursos::filasPorPagina() const
 
 void TControlCursos::terminarPorFallo()
 {
-    terminado_ = true;
     QDialog::reject();
 }

@@ -1,8 +1,6 @@
 #pragma once
 #include "app/DialogoTraspaso.h"
 
-#include <functional>
-
 class ControlCursos;
 class EjecutorModal;
 class ModeloCursos;
@@ -42,11 +40,9 @@ private:
     void construirExplicacion(QWidget* panel);
     void construirBotones(QWidget* panel);
 
-    // OK ("BitBtn1") and the forced exit ("BitBtn2").
-    void confirmar();
-    void forzarSalida();
-    // The end through a button: the value being typed is stored, then the logic's step runs once.
-    void terminarCon(const std::function<void()>& paso);
+    // The end through OK ("BitBtn1") or the forced exit ("BitBtn2"): the value being typed is stored, then
+    // the logic's step runs once.
+    void terminarPorBoton(void (ControlCursos::*paso)());
     void actualizarElementos();
     void terminarEdicion();
     void navegar(int filas, bool hastaElExtremo);
@@ -61,5 +57,4 @@ private:
     QPushButton* botonOk_ = nullptr;
     QPushButton* botonSalidaForzada_ = nullptr;
     QLabel* avisoSalida_ = nullptr;
-    bool terminado_ = false;
 };

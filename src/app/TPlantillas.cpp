@@ -102,20 +102,7 @@ QString Utf8(const std::string& ansi)
     return QString::fromStdString(AnsiAUtf8(ansi));
 }
 
-// Where every part of the fixed-size window lies, in pixels.
-namespace Lugar {
-constexpr QSize kVentana(560, 430);
-constexpr QRect kInstruccion(12, 12, 536, 13);
-constexpr QRect kComoSeleccionar(12, 31, 536, 52);
-constexpr QRect kTituloMarcos(12, 89, 265, 13);
-constexpr QRect kMarcos(12, 108, 265, 223);
-constexpr QRect kNombre(12, 337, 265, 13);
-constexpr QRect kPrimeraFecha(12, 356, 265, 13);
-constexpr QRect kSegundaFecha(12, 375, 265, 13);
-constexpr QRect kTituloHoras(283, 89, 265, 13);
-constexpr QRect kHoras(283, 108, 265, 280);
-constexpr QRect kContinuar(447, 394, 101, 24);
-} // namespace Lugar
+namespace Lugar = LugarMarcos;
 
 } // namespace
 
@@ -135,8 +122,8 @@ void TPlantillas::construir()
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Lugar::kVentana);
-    auto* panel = Panel(Degradados::kMarcos, this, QRect(QPoint(0, 0), Lugar::kVentana));
+    setFixedSize(TamanoQt(Lugar::kVentana));
+    auto* panel = Panel(Degradados::kMarcos, this, Lienzo(Lugar::kVentana));
 
     construirInstrucciones(panel);
     construirMarcos(panel);
@@ -158,7 +145,7 @@ void TPlantillas::construirInstrucciones(QWidget* panel)
     QFont negritaCursiva = negrita;
     negritaCursiva.setItalic(true);
     comoSeleccionar->setFont(negritaCursiva);
-    comoSeleccionar->setStyleSheet("color: red;");
+    comoSeleccionar->setStyleSheet(EstiloTexto(Colores::kRojo));
 }
 
 void TPlantillas::construirMarcos(QWidget* panel)
@@ -166,7 +153,7 @@ void TPlantillas::construirMarcos(QWidget* panel)
     Etiqueta("LabelMarcos", TextosVentanaMarcos::kMarcos, panel, Lugar::kTituloMarcos);
     listaMarcos_ = new ListaMarcos(panel);
     listaMarcos_->setObjectName("ListBox2");
-    listaMarcos_->setGeometry(Lugar::kMarcos);
+    listaMarcos_->setGeometry(RectQt(Lugar::kMarcos));
     const QFont negrita = Negrita(font());
     nombreMarco_ = Etiqueta("LabelNombre", "-", panel, Lugar::kNombre);
     nombreMarco_->setFont(Subrayada(negrita));
@@ -183,7 +170,7 @@ void TPlantillas::construirHoras(QWidget* panel)
     Etiqueta("Label1", TextosVentanaMarcos::kHoras, panel, Lugar::kTituloHoras);
     listaHoras_ = new QListWidget(panel);
     listaHoras_->setObjectName("ListBox1");
-    listaHoras_->setGeometry(Lugar::kHoras);
+    listaHoras_->setGeometry(RectQt(Lugar::kHoras));
     listaHoras_->setSelectionMode(QAbstractItemView::SingleSelection);
     // The hours only show the frame in view: Tab goes between the frames and "Continuar".
     listaHoras_->setFocusPolicy(Qt::NoFocus);

@@ -24,6 +24,22 @@ std::filesystem::path CarpetaInicialDialogo(const std::vector<std::filesystem::p
     return documentos;
 }
 
+std::filesystem::path CarpetasDialogo::inicial(DialogoFichero dialogo, const std::filesystem::path& guardada,
+                                               const std::filesystem::path& documentos) const
+{
+    // The planning file lies beside the Séneca file.
+    const bool seneca = dialogo == DialogoFichero::Seneca;
+    return CarpetaInicialDialogo({seneca ? std::filesystem::path() : seneca_, guardada}, trabajo_, documentos);
+}
+
+std::filesystem::path CarpetasDialogo::elegido(DialogoFichero dialogo, const std::filesystem::path& fichero)
+{
+    std::error_code ignorado;
+    std::filesystem::path carpeta = std::filesystem::absolute(fichero, ignorado).parent_path();
+    if (dialogo == DialogoFichero::Seneca) seneca_ = carpeta;
+    return carpeta;
+}
+
 std::filesystem::path RutaSenematerias(const std::filesystem::path& programa)
 {
     const std::filesystem::path junto = programa / "SENEMATERIAS.DBF";

@@ -1,6 +1,9 @@
 #pragma once
+#include "comun/Interaccion.h"
+
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The report of the last completed run, for the front ends to name or open.
@@ -46,6 +49,24 @@ std::filesystem::path CarpetaTrabajoPorDefecto();
 std::filesystem::path CarpetaInicialDialogo(const std::vector<std::filesystem::path>& recordadas,
                                             const std::filesystem::path& trabajo,
                                             const std::filesystem::path& documentos);
+// Where one program's file dialogs start: each where the user left it last time (kept in the user's settings,
+// which the front end reads and writes), the planning file's in the folder of the Séneca file just chosen;
+// then as CarpetaInicialDialogo() goes on.
+class CarpetasDialogo {
+public:
+    explicit CarpetasDialogo(std::filesystem::path trabajo) : trabajo_(std::move(trabajo)) {}
+
+    // guardada: the dialog's folder in the user's settings; documentos: the user's documents folder.
+    std::filesystem::path inicial(DialogoFichero dialogo, const std::filesystem::path& guardada,
+                                  const std::filesystem::path& documentos) const;
+    // Notes the file chosen in the dialog; returns its folder, to keep in the user's settings.
+    std::filesystem::path elegido(DialogoFichero dialogo, const std::filesystem::path& fichero);
+
+private:
+    std::filesystem::path trabajo_;
+    std::filesystem::path seneca_; // folder of the Séneca file chosen last in this program
+};
+
 // The reference subject table of a program in the given folder: the one beside it, else the one installed
 // with it in the data folder (TRANSZENTAR_DATOS, relative to the program's folder); when neither exists,
 // the one beside it, so that the error names the usual place.

@@ -86,7 +86,7 @@ void MostrarError(HWND dueno, const std::string& texto)
 }
 
 InteraccionWindows::InteraccionWindows(HWND ventana, const SesionTraspaso& sesion, fs::path carpetaTrabajo)
-    : ventana_(ventana), sesion_(sesion), carpetaTrabajo_(std::move(carpetaTrabajo))
+    : ventana_(ventana), sesion_(sesion), carpetas_(std::move(carpetaTrabajo))
 {
 }
 
@@ -154,11 +154,7 @@ std::optional<fs::path> InteraccionWindows::elegirFichero(DialogoFichero dialogo
 {
     const bool seneca = dialogo == DialogoFichero::Seneca;
     const wchar_t* clave = seneca ? L"CarpetaSeneca" : L"CarpetaPlanificacion";
-    // The planning file lies beside the Séneca file.
-    const std::wstring inicial =
-        CarpetaInicialDialogo({seneca ? std::wstring() : carpetaSeneca_, LeerAjuste(clave)}, carpetaTrabajo_,
-                              CarpetaDocumentos())
-            .wstring();
+    const std::wstring inicial = carpetas_.inicial(dialogo, LeerAjuste(clave), CarpetaDocumentos()).wstring();
     const std::wstring titulo = Ancho(seneca ? TextosCajas::kDialogoSeneca : TextosCajas::kDialogoPlanificacion);
     const std::wstring filtro = Ancho(TextosCajas::kFiltroXml);
     const std::wstring filtros = filtro + L'\0' + filtro + L'\0';
@@ -177,9 +173,7 @@ std::optional<fs::path> InteraccionWindows::elegirFichero(DialogoFichero dialogo
     if (!conCursorNormal([&] { return GetOpenFileNameW(&datos) != FALSE; })) return std::nullopt;
     nombre.resize(nombre.find(L'\0'));
     const fs::path elegido(nombre);
-    const std::wstring carpeta = elegido.parent_path().wstring();
-    GuardarAjuste(clave, carpeta);
-    if (seneca) carpetaSeneca_ = carpeta;
+    GuardarAjuste(clave, carpetas_.elegido(dialogo, elegido).wstring());
     return elegido;
 }
 

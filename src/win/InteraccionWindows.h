@@ -1,13 +1,12 @@
 #pragma once
 #include "comun/Interaccion.h"
+#include "comun/Sesion.h"
 
 #include <windows.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
-
-struct SesionTraspaso;
 
 // The runs' user as the Windows program sees it: the program's own boxes, the system's file dialogs and
 // the two run windows, the wait cursor while working and the normal cursor over every window that asks.
@@ -42,8 +41,7 @@ private:
 
     HWND ventana_;
     const SesionTraspaso& sesion_;
-    std::filesystem::path carpetaTrabajo_;
-    std::wstring carpetaSeneca_; // folder of the Séneca file chosen last in this program
+    CarpetasDialogo carpetas_;
     int nivelOcupado_ = 0;
     bool abandonado_ = false;
 };

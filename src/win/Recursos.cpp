@@ -50,17 +50,18 @@ COLORREF Intermedio(COLORREF desde, COLORREF hasta, int paso, int pasos)
 
 } // namespace
 
-COLORREF ColorDegradado(COLORREF inicio, COLORREF medio, COLORREF fin, int y, int alto)
+COLORREF ColorDegradado(const Degradado& colores, int y, int alto)
 {
     const int mitad = alto / 2;
+    const COLORREF inicio = ColorGdi(colores.inicio), medio = ColorGdi(colores.medio), fin = ColorGdi(colores.fin);
     return y < mitad ? Intermedio(inicio, medio, y, mitad) : Intermedio(medio, fin, y - mitad, alto - 1 - mitad);
 }
 
-void PintarDegradado(HDC dc, const RECT& lugar, COLORREF inicio, COLORREF medio, COLORREF fin)
+void PintarDegradado(HDC dc, const RECT& lugar, const Degradado& colores)
 {
     const int alto = lugar.bottom - lugar.top;
     for (int y = 0; y < alto; ++y) {
-        const PincelGdi pincel(CreateSolidBrush(ColorDegradado(inicio, medio, fin, y, alto)));
+        const PincelGdi pincel(CreateSolidBrush(ColorDegradado(colores, y, alto)));
         const RECT linea{lugar.left, lugar.top + y, lugar.right, lugar.top + y + 1};
         FillRect(dc, &linea, pincel.get());
     }
@@ -89,8 +90,8 @@ IconoPropio CrearIconoVisto()
         SelectObject(dc, plumaAntes);
         SelectObject(dc, antes);
     };
-    dibujar(color.get(), RGB(0, 0, 0), RGB(0x00, 0x80, 0x00));
-    dibujar(mascara.get(), RGB(255, 255, 255), RGB(0, 0, 0));
+    dibujar(color.get(), ColorGdi(Colores::kNegro), ColorGdi(Colores::kVerde));
+    dibujar(mascara.get(), ColorGdi(Colores::kBlanco), ColorGdi(Colores::kNegro));
     DeleteDC(dc);
     ICONINFO datos{TRUE, 0, 0, mascara.get(), color.get()};
     return IconoPropio(CreateIconIndirect(&datos));

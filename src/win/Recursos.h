@@ -1,4 +1,6 @@
 #pragma once
+#include "comun/AspectoVentanas.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -42,9 +44,9 @@ FuenteGdi CrearFuente(const wchar_t* familia, int pixeles, EstiloFuente estilo =
 FuenteGdi FuenteVentanas(EstiloFuente estilo = {});
 
 // The colour of line y of a three-colour gradient `alto` lines high, top to bottom.
-COLORREF ColorDegradado(COLORREF inicio, COLORREF medio, COLORREF fin, int y, int alto);
+COLORREF ColorDegradado(const Degradado& colores, int y, int alto);
 // Fills a rectangle with a three-colour gradient, top to bottom.
-void PintarDegradado(HDC dc, const RECT& lugar, COLORREF inicio, COLORREF medio, COLORREF fin);
+void PintarDegradado(HDC dc, const RECT& lugar, const Degradado& colores);
 
 // The confirmation glyph of the "OK" buttons: a green tick, 16 pixels.
 IconoPropio CrearIconoVisto();
@@ -59,6 +61,23 @@ HWND CrearBoton(HWND padre, std::string_view texto, RECT lugar, int id, HFONT fu
 constexpr RECT Lugar(int x, int y, int ancho, int alto)
 {
     return {x, y, x + ancho, y + alto};
+}
+// The shared look in the system's types.
+constexpr RECT Lugar(const Rectangulo& lugar)
+{
+    return Lugar(lugar.x, lugar.y, lugar.ancho, lugar.alto);
+}
+constexpr SIZE Medida(const Tamano& tamano)
+{
+    return {tamano.ancho, tamano.alto};
+}
+constexpr POINT Sitio(const Punto& punto)
+{
+    return {punto.x, punto.y};
+}
+constexpr COLORREF ColorGdi(const Color& color)
+{
+    return RGB(color.rojo, color.verde, color.azul);
 }
 
 // The folder of the running executable.

@@ -22,10 +22,10 @@ static_assert(std::size(TextosVentanaCursos::kColumnas) == RejillaCursos::NumCol
 constexpr std::array<int, RejillaCursos::NumColumnas> kAnchosVisibles = {10, 40, 5, 3};
 constexpr std::array<const char*, RejillaCursos::NumColumnas> kCampos = {"CLAVE", "ESTUD", "NIVEL", "CURSO"};
 
-constexpr COLORREF kColorCelda = RGB(0xF0, 0xFB, 0xFF);
-constexpr COLORREF kColorAlterno = RGB(0xCF, 0xD9, 0xFE);
-constexpr COLORREF kColorTitulo = RGB(0xFE, 0xE4, 0xA9);
-constexpr COLORREF kColorBordeTitulo = RGB(0xC0, 0xA0, 0x60);
+constexpr COLORREF kColorCelda = ColorGdi(Colores::kCelda);
+constexpr COLORREF kColorAlterno = ColorGdi(Colores::kCeldaAlterna);
+constexpr COLORREF kColorTitulo = ColorGdi(Colores::kTituloRejilla);
+constexpr COLORREF kColorBordeTitulo = ColorGdi(Colores::kBordeTituloRejilla);
 
 bool Editable(int columna)
 {

@@ -17,33 +17,7 @@
 
 namespace {
 
-// Where every part of the fixed-size window lies, in pixels of its client area.
-namespace Lugar {
-constexpr SIZE kVentana{686, 499};
-constexpr POINT kTitulo{86, 5};
-constexpr POINT kNavegador{105, 29};
-constexpr SIZE kBotonNavegador{27, 24};
-constexpr RECT kRejilla{3, 56, 3 + 454, 56 + 433};
-constexpr RECT kTituloIncidencia{468, 56, 468 + 210, 56 + 15};
-constexpr RECT kTextoIncidencia{473, 72, 473 + 180, 72 + 65};
-constexpr POINT kExplicacion{471, 140};
-constexpr int kAnchoExplicacion = 210;
-constexpr RECT kOk{519, 397, 519 + 101, 397 + 25};
-constexpr RECT kSalidaForzada{463, 424, 463 + 218, 424 + 24};
-constexpr RECT kAvisoSalida{479, 450, 479 + 182, 450 + 39};
-} // namespace Lugar
-
-constexpr COLORREF kVerde = RGB(0x00, 0x80, 0x00);
-constexpr COLORREF kBlanco = RGB(0xFF, 0xFF, 0xFF);
-constexpr COLORREF kRojo = RGB(0xFF, 0x00, 0x00);
-constexpr COLORREF kAmarillo = RGB(0xFF, 0xFF, 0x00);
-constexpr COLORREF kNegro = RGB(0x00, 0x00, 0x00);
 constexpr int kSinId = -1;
-
-RECT Caja(POINT origen, SIZE tamano)
-{
-    return {origen.x, origen.y, origen.x + tamano.cx, origen.y + tamano.cy};
-}
 
 // "Asignación de Niveles y Cursos": the grid over CURSOST where the user gives every course a level and
 // a course number, driven by the window's logic (ControlCursos). One instance serves one showing.
@@ -70,32 +44,30 @@ private:
 
     void orden(int id);
     void navegador(int id);
-    void bitBtn1Click();
-    void bitBtn2Click();
-    // The end through a button: the value being typed is stored, then the logic's step runs once.
-    void terminarCon(const std::function<void()>& paso);
+    // The end through OK ("BitBtn1") or the forced exit ("BitBtn2"): the value being typed is stored, then
+    // the logic's step runs once.
+    void terminarPorBoton(void (ControlCursos::*paso)());
     void actualizarElementos();
     HBRUSH colorEtiqueta(HWND etiqueta, HDC dc) const;
 
     ControlCursos& cursos_;
-    Fondo fondo_{kVerde, kBlanco, kVerde};
+    Fondo fondo_{Degradados::kCursos};
     FuenteGdi normal_ = FuenteVentanas();
     FuenteGdi negrita_ = FuenteVentanas({true});
     FuenteGdi subrayada_ = FuenteVentanas({true, false, true});
     FuenteGdi cabecera_ = CrearFuente(L"Arial", 16, {true, false, true});
     FuenteGdi simbolos_ = FuenteSimbolos(12);
-    PincelGdi blanco_{CreateSolidBrush(kBlanco)};
-    PincelGdi amarillo_{CreateSolidBrush(kAmarillo)};
+    PincelGdi blanco_{CreateSolidBrush(ColorGdi(Colores::kBlanco))};
+    PincelGdi amarillo_{CreateSolidBrush(ColorGdi(Colores::kAmarillo))};
     HWND titulo_ = nullptr;
     std::optional<RejillaCursos> rejilla_;
-    bool terminado_ = false;
 };
 
 VentanaCursos::VentanaCursos(HWND propietario, ControlCursos& cursos)
     : VentanaModal(propietario, TemaAyuda::Cursos), cursos_(cursos)
 {
     crear(ClaseVentana::kCursos, Ancho(TextosCursos::kTitulo),
-          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, Lugar::kVentana);
+          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, Medida(LugarCursos::kVentana));
     fondo_.ajustar(ventana());
     construirTitulo();
     construirNavegador();
@@ -105,7 +77,7 @@ VentanaCursos::VentanaCursos(HWND propietario, ControlCursos& cursos)
                                                 actualizarElementos();
                                             },
                                             [this](const std::function<void()>& paso) { protegido(paso); }},
-                     cursos_, Lugar::kRejilla, normal_.get(), negrita_.get());
+                     cursos_, Lugar(LugarCursos::kRejilla), normal_.get(), negrita_.get());
     construirIncidencias();
     construirExplicacion();
     construirBotones();
@@ -121,7 +93,8 @@ void VentanaCursos::construirTitulo()
 {
     const std::string texto = TextosVentanaCursos::kCabecera;
     const SIZE tamano{AnchoTexto(cabecera_.get(), Ancho(texto)), AltoTexto(cabecera_.get(), Ancho(texto), 1000)};
-    titulo_ = etiqueta(texto, Caja(Lugar::kTitulo, tamano), kSinId, cabecera_.get());
+    titulo_ = etiqueta(texto, Lugar(LugarCursos::kTitulo.x, LugarCursos::kTitulo.y, tamano.cx, tamano.cy), kSinId,
+                       cabecera_.get());
 }
 
 void VentanaCursos::construirNavegador()
@@ -129,10 +102,11 @@ void VentanaCursos::construirNavegador()
     HWND ayudas = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, ventana(),
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     for (int i = 0; i < static_cast<int>(std::size(TextosVentanaCursos::kNavegador)); ++i) {
-        const POINT lugar{Lugar::kNavegador.x + i * Lugar::kBotonNavegador.cx, Lugar::kNavegador.y};
-        HWND boton =
-            crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kNavegador[i].glifo), BS_PUSHBUTTON,
-                         Caja(lugar, Lugar::kBotonNavegador), IdControl::kNavPrimero + i, simbolos_.get());
+        const Rectangulo lugar{i * LugarCursos::kBotonNavegador.ancho, 0, LugarCursos::kBotonNavegador.ancho,
+                               LugarCursos::kBotonNavegador.alto};
+        HWND boton = crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kNavegador[i].glifo), BS_PUSHBUTTON,
+                                  Lugar(Dentro(LugarCursos::kNavegador, lugar)), IdControl::kNavPrimero + i,
+                                  simbolos_.get());
         std::wstring indicacion = Ancho(TextosVentanaCursos::kNavegador[i].indicacion);
         TTTOOLINFOW herramienta{};
         herramienta.cbSize = sizeof(herramienta);
@@ -146,18 +120,20 @@ void VentanaCursos::construirNavegador()
 
 void VentanaCursos::construirIncidencias()
 {
-    etiqueta(TextosVentanaCursos::kTituloIncidencia, Lugar::kTituloIncidencia, IdControl::kTituloIncidencia,
-             subrayada_.get(), SS_CENTER);
-    etiqueta(TextosVentanaCursos::kTextoIncidencia, Lugar::kTextoIncidencia, IdControl::kTextoIncidencia,
-             negrita_.get());
+    etiqueta(TextosVentanaCursos::kTituloIncidencia, Lugar(LugarCursos::kTituloIncidencia),
+             IdControl::kTituloIncidencia, subrayada_.get(), SS_CENTER);
+    etiqueta(TextosVentanaCursos::kTextoIncidencia, Lugar(LugarCursos::kTextoIncidencia),
+             IdControl::kTextoIncidencia, negrita_.get());
 }
 
 void VentanaCursos::construirExplicacion()
 {
-    int y = Lugar::kExplicacion.y;
+    // From the first paragraph's place down, each as high as its text.
+    const Rectangulo& primera = LugarCursos::kExplicacion[0];
+    int y = primera.y;
     auto linea = [&](const std::string& texto, HFONT fuente) {
-        const int alto = AltoTexto(fuente, Ancho(texto), Lugar::kAnchoExplicacion);
-        etiqueta(texto, Caja({Lugar::kExplicacion.x, y}, {Lugar::kAnchoExplicacion, alto}), kSinId, fuente);
+        const int alto = AltoTexto(fuente, Ancho(texto), primera.ancho);
+        etiqueta(texto, Lugar(primera.x, y, primera.ancho, alto), kSinId, fuente);
         y += alto + 3;
     };
     linea(TextosVentanaCursos::kImportante, negrita_.get());
@@ -167,12 +143,12 @@ void VentanaCursos::construirExplicacion()
 
 void VentanaCursos::construirBotones()
 {
-    crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kOk), BS_OWNERDRAW | WS_TABSTOP, Lugar::kOk,
+    crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kOk), BS_OWNERDRAW | WS_TABSTOP, Lugar(LugarCursos::kOk),
                  IdControl::kOk, negrita_.get());
     crearControl(WC_BUTTONW, Ancho(TextosVentanaCursos::kSalidaForzada), BS_OWNERDRAW | WS_TABSTOP,
-                 Lugar::kSalidaForzada, IdControl::kSalidaForzada, negrita_.get());
-    etiqueta(TextosVentanaCursos::kAvisoSalida, Lugar::kAvisoSalida, IdControl::kAvisoSalida, negrita_.get(),
-             SS_CENTER);
+                 Lugar(LugarCursos::kSalidaForzada), IdControl::kSalidaForzada, negrita_.get());
+    etiqueta(TextosVentanaCursos::kAvisoSalida, Lugar(LugarCursos::kAvisoSalida), IdControl::kAvisoSalida,
+             negrita_.get(), SS_CENTER);
 }
 
 void VentanaCursos::ejecutar()
@@ -197,7 +173,8 @@ LRESULT VentanaCursos::procesar(UINT mensaje, WPARAM w, LPARAM l)
         return reinterpret_cast<LRESULT>(colorEtiqueta(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w)));
     case WM_DRAWITEM: {
         const auto& boton = *reinterpret_cast<const DRAWITEMSTRUCT*>(l);
-        DibujarBoton(boton, boton.CtlID == IdControl::kOk ? kNegro : kRojo, boton.CtlID == IdControl::kOk);
+        DibujarBoton(boton, boton.CtlID == IdControl::kOk ? Colores::kNegro : Colores::kRojo,
+                     boton.CtlID == IdControl::kOk);
         return TRUE;
     }
     case WM_COMMAND:
@@ -217,15 +194,12 @@ LRESULT VentanaCursos::procesar(UINT mensaje, WPARAM w, LPARAM l)
         break;
     case WM_CLOSE:
         // Closing must not carry the export on with courses lacking a level: the same check as OK.
-        bitBtn1Click();
+        terminarPorBoton(&ControlCursos::BitBtn1Click);
         return 0;
     case WM_DESTROY:
         // The run abandoned with the window open: it ends without any check, keeping the value being typed.
         if (rejilla_) rejilla_->terminarEdicion();
-        if (!terminado_) {
-            terminado_ = true;
-            protegido([this] { cursos_.cerrarVentana(); });
-        }
+        terminarCon([this] { cursos_.cerrarVentana(); });
         return 0;
     default:
         break;
@@ -237,16 +211,16 @@ HBRUSH VentanaCursos::colorEtiqueta(HWND etiqueta, HDC dc) const
 {
     switch (GetDlgCtrlID(etiqueta)) {
     case IdControl::kTituloIncidencia:
-        SetTextColor(dc, kRojo);
-        SetBkColor(dc, kBlanco);
+        SetTextColor(dc, ColorGdi(Colores::kRojo));
+        SetBkColor(dc, ColorGdi(Colores::kBlanco));
         return blanco_.get();
     case IdControl::kTextoIncidencia:
     case IdControl::kAvisoSalida:
-        SetTextColor(dc, kRojo);
-        SetBkColor(dc, kAmarillo);
+        SetTextColor(dc, ColorGdi(Colores::kRojo));
+        SetBkColor(dc, ColorGdi(Colores::kAmarillo));
         return amarillo_.get();
     default:
-        return fondo_.bajoEtiqueta(etiqueta, dc, etiqueta == titulo_ ? kBlanco : kNegro);
+        return fondo_.bajoEtiqueta(etiqueta, dc, etiqueta == titulo_ ? Colores::kBlanco : Colores::kNegro);
     }
 }
 
@@ -259,9 +233,9 @@ bool VentanaCursos::quiereTecla(HWND control, WPARAM tecla) const
 void VentanaCursos::orden(int id)
 {
     if (id == IdControl::kOk)
-        bitBtn1Click();
+        terminarPorBoton(&ControlCursos::BitBtn1Click);
     else if (id == IdControl::kSalidaForzada)
-        bitBtn2Click();
+        terminarPorBoton(&ControlCursos::BitBtn2Click);
     else if (id >= IdControl::kNavPrimero && id <= IdControl::kNavRefrescar)
         navegador(id);
 }
@@ -298,26 +272,14 @@ void VentanaCursos::navegador(int id)
     SetFocus(rejilla.lista());
 }
 
-void VentanaCursos::bitBtn1Click()
-{
-    terminarCon([this] {
-        cursos_.BitBtn1Click();
-        actualizarElementos();
-    });
-}
-
-void VentanaCursos::bitBtn2Click()
-{
-    terminarCon([this] { cursos_.BitBtn2Click(); });
-}
-
-void VentanaCursos::terminarCon(const std::function<void()>& paso)
+void VentanaCursos::terminarPorBoton(void (ControlCursos::*paso)())
 {
     rejilla_->terminarEdicion();
-    if (terminado_) return;
-    terminado_ = true;
-    protegido(paso);
-    cerrar();
+    const bool terminada = terminarCon([&] {
+        (cursos_.*paso)();
+        actualizarElementos();
+    });
+    if (terminada) cerrar();
 }
 
 void VentanaCursos::actualizarElementos()
@@ -331,7 +293,6 @@ void VentanaCursos::actualizarElementos()
 
 void VentanaCursos::terminarPorFallo()
 {
-    terminado_ = true;
     cerrar();
 }
 

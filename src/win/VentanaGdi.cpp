@@ -26,7 +26,7 @@ private:
 void DibujarVisto(HDC dc, int x, int y)
 {
     // The tick of a 16-pixel icon: two strokes meeting at the bottom.
-    LOGBRUSH trazo{BS_SOLID, RGB(0x00, 0x80, 0x00), 0};
+    LOGBRUSH trazo{BS_SOLID, ColorGdi(Colores::kVerde), 0};
     Gdi<HPEN> lapiz(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 3, &trazo, 0, nullptr));
     const HGDIOBJ antiguo = SelectObject(dc, lapiz.get());
     const POINT puntos[] = {{x + 2, y + 8}, {x + 6, y + 12}, {x + 13, y + 3}};
@@ -84,7 +84,7 @@ int AnchoTexto(HFONT fuente, const std::wstring& texto)
     return tamano.cx;
 }
 
-Fondo::Fondo(COLORREF inicio, COLORREF medio, COLORREF fin) : inicio_(inicio), medio_(medio), fin_(fin) {}
+Fondo::Fondo(const Degradado& colores) : colores_(colores) {}
 
 void Fondo::ajustar(HWND ventana)
 {
@@ -104,7 +104,7 @@ void Fondo::ajustar(HWND ventana)
     if (!mapa || !bits) return;
     auto* pixeles = static_cast<DWORD*>(bits);
     for (int y = 0; y < alto; ++y) {
-        const COLORREF color = ColorDegradado(inicio_, medio_, fin_, y, alto);
+        const COLORREF color = ColorDegradado(colores_, y, alto);
         pixeles[y] = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
     }
     GdiFlush();
@@ -121,17 +121,17 @@ void Fondo::pintar(HWND ventana, HDC dc) const
     FillRect(dc, &cliente, pincel_.get());
 }
 
-HBRUSH Fondo::bajoEtiqueta(HWND etiqueta, HDC dc, COLORREF color) const
+HBRUSH Fondo::bajoEtiqueta(HWND etiqueta, HDC dc, const Color& color) const
 {
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, color);
+    SetTextColor(dc, ColorGdi(color));
     POINT origen{0, 0};
     MapWindowPoints(etiqueta, GetParent(etiqueta), &origen, 1);
     SetBrushOrgEx(dc, -origen.x, -origen.y, nullptr);
     return pincel_ ? pincel_.get() : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
 }
 
-void DibujarBoton(const DRAWITEMSTRUCT& boton, COLORREF color, bool visto)
+void DibujarBoton(const DRAWITEMSTRUCT& boton, const Color& color, bool visto)
 {
     HDC dc = boton.hDC;
     RECT zona = boton.rcItem;
@@ -153,7 +153,7 @@ void DibujarBoton(const DRAWITEMSTRUCT& boton, COLORREF color, bool visto)
     RECT linea{x + icono, zona.top, zona.right, zona.bottom};
     OffsetRect(&linea, 0, desplazado);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, (boton.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : color);
+    SetTextColor(dc, (boton.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : ColorGdi(color));
     DrawTextW(dc, texto.data(), largo, &linea, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SelectObject(dc, antigua);
     if (boton.itemState & ODS_FOCUS) {

@@ -23,21 +23,21 @@ int AnchoTexto(HFONT fuente, const std::wstring& texto);
 // A three-colour gradient, top to bottom, on which a window is drawn; its labels show it through.
 class Fondo {
 public:
-    Fondo(COLORREF inicio, COLORREF medio, COLORREF fin);
+    explicit Fondo(const Degradado& colores);
 
     // Made again for the window's client height.
     void ajustar(HWND ventana);
     // Fills the window's client area (WM_ERASEBKGND).
     void pintar(HWND ventana, HDC dc) const;
     // The answer to WM_CTLCOLORSTATIC for a label drawn on the gradient, its text in `color`.
-    HBRUSH bajoEtiqueta(HWND etiqueta, HDC dc, COLORREF color) const;
+    HBRUSH bajoEtiqueta(HWND etiqueta, HDC dc, const Color& color) const;
 
 private:
-    COLORREF inicio_, medio_, fin_;
+    Degradado colores_;
     Gdi<HBITMAP> mapa_;
     PincelGdi pincel_;
 };
 
 // Draws an owner-drawn push button as the system draws one, its text in `color`, with the green tick
 // of the confirmation buttons in front when `visto`.
-void DibujarBoton(const DRAWITEMSTRUCT& boton, COLORREF color, bool visto);
+void DibujarBoton(const DRAWITEMSTRUCT& boton, const Color& color, bool visto);

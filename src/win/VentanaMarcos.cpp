@@ -16,15 +16,7 @@
 
 namespace {
 
-constexpr SIZE kTamanoInicial{560, 430};
-constexpr SIZE kTamanoMinimo{360, 300};
-constexpr int kMargen = 12;
-constexpr int kEspacio = 6;
-constexpr int kAltoBoton = 25;
-constexpr int kAnchoMinimoBoton = 101;
 constexpr int kSinId = -1;
-constexpr COLORREF kRojo = RGB(0xFF, 0x00, 0x00);
-constexpr COLORREF kNegro = RGB(0x00, 0x00, 0x00);
 
 // "Planillas, Marcos o Jornadas Horarias": the user chooses one or two time frames, driven by the
 // window's logic (Plantillas). One instance serves one showing; it never refuses to close.
@@ -44,12 +36,7 @@ private:
 
     static LRESULT CALLBACK SubclaseMarcos(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     bool teclaMarcos(WPARAM tecla);
-    HWND etiqueta(const std::string& texto, int id, HFONT fuente);
-    void distribuir();
-    // The smallest outer size that still shows every part.
-    POINT tamanoMinimo() const;
-    // Places a label at that height across that width; returns the height below it.
-    int colocar(HWND etiqueta, int x, int y, int ancho) const;
+    HWND etiqueta(const std::string& texto, const Rectangulo& lugar, int id, HFONT fuente, DWORD estilo = SS_LEFT);
 
     void FormActivate();
     void ListBox2Click(int linea);
@@ -59,21 +46,17 @@ private:
     std::vector<std::size_t> seleccionadas() const;
 
     Plantillas& plantillas_;
-    Fondo fondo_{RGB(0xC2, 0xCD, 0xFE), RGB(0xFF, 0xFF, 0xFF), RGB(0xCC, 0xD8, 0xE6)};
+    Fondo fondo_{Degradados::kMarcos};
     FuenteGdi normal_ = FuenteVentanas();
     FuenteGdi negrita_ = FuenteVentanas({true});
     FuenteGdi negritaCursiva_ = FuenteVentanas({true, true});
     FuenteGdi subrayada_ = FuenteVentanas({true, false, true});
-    HWND instruccion_ = nullptr;
     HWND comoSeleccionar_ = nullptr;
-    HWND tituloMarcos_ = nullptr;
-    HWND tituloHoras_ = nullptr;
     HWND listBox2_ = nullptr;
     HWND listBox1_ = nullptr;
     HWND labelNombre_ = nullptr;
     HWND labelPlanFec1_ = nullptr;
     HWND labelPlanFec2_ = nullptr;
-    HWND bitBtnContinuar_ = nullptr;
     bool desactivada_ = false;
     bool cerrado_ = false;
 };
@@ -82,84 +65,35 @@ VentanaMarcos::VentanaMarcos(HWND propietario, Plantillas& plantillas)
     : VentanaModal(propietario, TemaAyuda::Marcos), plantillas_(plantillas)
 {
     crear(ClaseVentana::kMarcos, Ancho(TextosPlantillas::kTitulo),
-          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, kTamanoInicial);
-    instruccion_ = etiqueta(TextosPlantillas::kInstruccion, kSinId, negrita_.get());
+          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, Medida(LugarMarcos::kVentana));
+    etiqueta(TextosPlantillas::kInstruccion, LugarMarcos::kInstruccion, kSinId, negrita_.get());
     comoSeleccionar_ = etiqueta(std::string(TextosPlantillas::kComoSeleccionar) + "\r\n" +
                                     TextosVentanaMarcos::kComoSeleccionarTeclado,
-                                kSinId, negritaCursiva_.get());
-    tituloMarcos_ = etiqueta(TextosVentanaMarcos::kMarcos, kSinId, normal_.get());
+                                LugarMarcos::kComoSeleccionar, kSinId, negritaCursiva_.get());
+    etiqueta(TextosVentanaMarcos::kMarcos, LugarMarcos::kTituloMarcos, kSinId, normal_.get());
     listBox2_ =
         crearControl(WC_LISTBOXW, L"",
-                     WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {},
-                     IdControl::kListaMarcos, normal_.get());
+                     WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                     Lugar(LugarMarcos::kMarcos), IdControl::kListaMarcos, normal_.get());
     SetWindowSubclass(listBox2_, &VentanaMarcos::SubclaseMarcos, 0, reinterpret_cast<DWORD_PTR>(this));
-    labelNombre_ = etiqueta("-", IdControl::kNombreMarco, subrayada_.get());
-    labelPlanFec1_ = etiqueta("-", IdControl::kFecha1, negrita_.get());
-    labelPlanFec2_ = etiqueta("-", IdControl::kFecha2, negrita_.get());
-    tituloHoras_ = etiqueta(TextosVentanaMarcos::kHoras, kSinId, normal_.get());
+    // One line: a long name is cut short.
+    labelNombre_ =
+        etiqueta("-", LugarMarcos::kNombre, IdControl::kNombreMarco, subrayada_.get(), SS_LEFT | SS_ENDELLIPSIS);
+    labelPlanFec1_ = etiqueta("-", LugarMarcos::kPrimeraFecha, IdControl::kFecha1, negrita_.get());
+    labelPlanFec2_ = etiqueta("-", LugarMarcos::kSegundaFecha, IdControl::kFecha2, negrita_.get());
+    etiqueta(TextosVentanaMarcos::kHoras, LugarMarcos::kTituloHoras, kSinId, normal_.get());
     // The hours only show the frame in view: Tab goes between the frames and "Continuar".
-    listBox1_ = crearControl(WC_LISTBOXW, L"", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, {},
-                             IdControl::kListaHoras, normal_.get());
-    bitBtnContinuar_ = crearControl(WC_BUTTONW, Ancho(TextosVentanaMarcos::kContinuar), BS_OWNERDRAW | WS_TABSTOP,
-                                    {}, IdControl::kContinuar, normal_.get());
+    listBox1_ = crearControl(WC_LISTBOXW, L"", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
+                             Lugar(LugarMarcos::kHoras), IdControl::kListaHoras, normal_.get());
+    crearControl(WC_BUTTONW, Ancho(TextosVentanaMarcos::kContinuar), BS_OWNERDRAW | WS_TABSTOP,
+                 Lugar(LugarMarcos::kContinuar), IdControl::kContinuar, normal_.get());
     fijarPredeterminado(IdControl::kContinuar);
     fondo_.ajustar(ventana());
-    distribuir();
 }
 
-HWND VentanaMarcos::etiqueta(const std::string& texto, int id, HFONT fuente)
+HWND VentanaMarcos::etiqueta(const std::string& texto, const Rectangulo& lugar, int id, HFONT fuente, DWORD estilo)
 {
-    return crearControl(WC_STATICW, Ancho(texto), SS_LEFT | SS_NOPREFIX, {}, id, fuente);
-}
-
-int VentanaMarcos::colocar(HWND etiqueta, int x, int y, int ancho) const
-{
-    const auto fuente = reinterpret_cast<HFONT>(SendMessageW(etiqueta, WM_GETFONT, 0, 0));
-    const int alto = AltoTexto(fuente, TextoDeControl(etiqueta), ancho);
-    MoveWindow(etiqueta, x, y, ancho, alto, TRUE);
-    return y + alto;
-}
-
-void VentanaMarcos::distribuir()
-{
-    RECT cliente{};
-    GetClientRect(ventana(), &cliente);
-    const int ancho = cliente.right - 2 * kMargen;
-    int y = colocar(instruccion_, kMargen, kMargen, ancho) + kEspacio;
-    y = colocar(comoSeleccionar_, kMargen, y, ancho) + kEspacio;
-
-    // The button along the bottom, on the right.
-    const int anchoBoton = std::max(
-        kAnchoMinimoBoton, AnchoTexto(normal_.get(), Ancho(TextosVentanaMarcos::kContinuar)) + 16 + 4 + 20);
-    const int yBoton = cliente.bottom - kMargen - kAltoBoton;
-    MoveWindow(bitBtnContinuar_, cliente.right - kMargen - anchoBoton, yBoton, anchoBoton, kAltoBoton, TRUE);
-
-    // Two columns of equal width between them: the frames with the frame in view, and the hours.
-    const int anchoColumna = (ancho - kEspacio) / 2;
-    const int xHoras = kMargen + anchoColumna + kEspacio;
-    const int fondoListas = yBoton - kEspacio;
-    const int yListas = colocar(tituloMarcos_, kMargen, y, anchoColumna) + kEspacio;
-    colocar(tituloHoras_, xHoras, y, anchoColumna);
-    MoveWindow(listBox1_, xHoras, yListas, anchoColumna, std::max(0, fondoListas - yListas), TRUE);
-
-    int altoVista = 0;
-    for (HWND vista : {labelNombre_, labelPlanFec1_, labelPlanFec2_})
-        altoVista += AltoTexto(reinterpret_cast<HFONT>(SendMessageW(vista, WM_GETFONT, 0, 0)),
-                               TextoDeControl(vista), anchoColumna) +
-                     kEspacio;
-    const int altoMarcos = std::max(0, fondoListas - yListas - altoVista);
-    MoveWindow(listBox2_, kMargen, yListas, anchoColumna, altoMarcos, TRUE);
-    int yVista = yListas + altoMarcos + kEspacio;
-    for (HWND vista : {labelNombre_, labelPlanFec1_, labelPlanFec2_})
-        yVista = colocar(vista, kMargen, yVista, anchoColumna) + kEspacio;
-}
-
-POINT VentanaMarcos::tamanoMinimo() const
-{
-    RECT exterior{0, 0, kTamanoMinimo.cx, kTamanoMinimo.cy};
-    AdjustWindowRectEx(&exterior, static_cast<DWORD>(GetWindowLongPtrW(ventana(), GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(ventana(), GWL_EXSTYLE)));
-    return {exterior.right - exterior.left, exterior.bottom - exterior.top};
+    return crearControl(WC_STATICW, Ancho(texto), estilo | SS_NOPREFIX, Lugar(lugar), id, fuente);
 }
 
 void VentanaMarcos::ejecutar()
@@ -174,22 +108,13 @@ LRESULT VentanaMarcos::procesar(UINT mensaje, WPARAM w, LPARAM l)
     case WM_ERASEBKGND:
         fondo_.pintar(ventana(), reinterpret_cast<HDC>(w));
         return 1;
-    case WM_SIZE:
-        if (!bitBtnContinuar_) break;
-        fondo_.ajustar(ventana());
-        distribuir();
-        RedrawWindow(ventana(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        return 0;
-    case WM_GETMINMAXINFO:
-        reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = tamanoMinimo();
-        return 0;
     case WM_CTLCOLORSTATIC: {
         const auto etiqueta = reinterpret_cast<HWND>(l);
-        return reinterpret_cast<LRESULT>(fondo_.bajoEtiqueta(etiqueta, reinterpret_cast<HDC>(w),
-                                                             etiqueta == comoSeleccionar_ ? kRojo : kNegro));
+        return reinterpret_cast<LRESULT>(fondo_.bajoEtiqueta(
+            etiqueta, reinterpret_cast<HDC>(w), etiqueta == comoSeleccionar_ ? Colores::kRojo : Colores::kNegro));
     }
     case WM_DRAWITEM:
-        DibujarBoton(*reinterpret_cast<const DRAWITEMSTRUCT*>(l), kNegro, true);
+        DibujarBoton(*reinterpret_cast<const DRAWITEMSTRUCT*>(l), Colores::kNegro, true);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(w) == IdControl::kContinuar && HIWORD(w) == BN_CLICKED) terminar();
@@ -249,8 +174,6 @@ void VentanaMarcos::mostrarVista()
     SendMessageW(listBox1_, LB_RESETCONTENT, 0, 0);
     for (const std::string& hora : plantillas_.horas())
         SendMessageW(listBox1_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AnchoDeAnsi(hora).c_str()));
-    // A longer name takes more lines, and the list of frames gives way to it.
-    distribuir();
 }
 
 std::vector<std::size_t> VentanaMarcos::seleccionadas() const

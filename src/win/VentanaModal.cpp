@@ -51,7 +51,10 @@ bool EsTecla(UINT mensaje)
 
 } // namespace
 
-VentanaModal::VentanaModal(HWND propietario, int temaAyuda) : propietario_(propietario), temaAyuda_(temaAyuda) {}
+VentanaModal::VentanaModal(HWND propietario, int temaAyuda)
+    : propietario_(propietario), temaAyuda_(temaAyuda), fin_([this] { terminarPorFallo(); })
+{
+}
 
 VentanaModal::~VentanaModal()
 {
@@ -111,22 +114,7 @@ void VentanaModal::mostrarModal(HWND foco)
         DispatchMessageW(&mensaje);
     }
     if (devolverPropietario_) EnableWindow(propietario_, TRUE);
-    if (error_) std::rethrow_exception(error_);
-}
-
-void VentanaModal::protegido(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (...) {
-        fallo(std::current_exception());
-    }
-}
-
-void VentanaModal::fallo(std::exception_ptr error)
-{
-    if (!error_) error_ = std::move(error);
-    terminarPorFallo();
+    fin_.relanzar();
 }
 
 void VentanaModal::cerrar()
@@ -171,7 +159,7 @@ LRESULT CALLBACK VentanaModal::Procedimiento(HWND ventana, UINT mensaje, WPARAM 
     try {
         resultado = propia->procesar(mensaje, w, l);
     } catch (...) {
-        propia->fallo(std::current_exception());
+        propia->fin_.retener(std::current_exception());
     }
     if (mensaje == WM_NCDESTROY) {
         SetWindowLongPtrW(ventana, GWLP_USERDATA, 0);

@@ -1,4 +1,6 @@
 #pragma once
+#include "comun/FinVentana.h"
+
 #include <windows.h>
 
 #include <exception>
@@ -28,8 +30,9 @@ protected:
     // destroyed; then gives the owner its input back and throws the failure kept meanwhile, if any.
     void mostrarModal(HWND foco);
     // Runs one step of the logic: a failure is kept and ends the window.
-    void protegido(const std::function<void()>& accion);
-    bool fallido() const { return static_cast<bool>(error_); }
+    void protegido(const std::function<void()>& accion) { fin_.proteger(accion); }
+    // Runs the step that ends the window, once: false when it had ended or the step failed.
+    bool terminarCon(const std::function<void()>& paso) { return fin_.terminarCon(paso); }
     // The owner gets its input back before the window goes, so that it becomes the active window again.
     void cerrar();
     // The window goes without telling the logic: for the destructors of the derived windows, whose
@@ -54,7 +57,6 @@ private:
     virtual void terminarPorFallo() = 0;
 
     static LRESULT CALLBACK Procedimiento(HWND ventana, UINT mensaje, WPARAM w, LPARAM l);
-    void fallo(std::exception_ptr error);
     bool teclado(const MSG& mensaje);
     bool teclaPulsada(WPARAM tecla);
     bool pulsarAtajo(wchar_t letra);
@@ -69,5 +71,5 @@ private:
     HWND focoGuardado_ = nullptr;
     bool destruyendose_ = false;
     int predeterminado_ = 0;
-    std::exception_ptr error_;
+    FinVentana fin_;
 };

@@ -5,6 +5,7 @@
 #include "app/Ayuda.h"
 #include "app/InteraccionQt.h"
 #include "app/MainForm.h"
+#include "comun/ModoIntegrado.h"
 #include "comun/Sesion.h"
 #include "data/Tabla.h"
 
@@ -508,11 +509,13 @@ void PruebaVentana::cierreDeLaVentanaAnfitriona()
 
 void PruebaVentana::identificadorDeVentana()
 {
-    QCOMPARE(LeerIdentificadorVentana("1A2B"), quint32(0x1A2B));
-    QCOMPARE(LeerIdentificadorVentana("ffFFffFF"), quint32(0xFFFFFFFF));
-    QCOMPARE(LeerIdentificadorVentana("0000000001"), quint32(1));
+    // As the program reads its second parameter: the command line's text in UTF-8.
+    auto leer = [](const char* texto) { return IdentificadorDeVentana(QString::fromUtf8(texto).toStdString()); };
+    QCOMPARE(leer("1A2B"), quint32(0x1A2B));
+    QCOMPARE(leer("ffFFffFF"), quint32(0xFFFFFFFF));
+    QCOMPARE(leer("0000000001"), quint32(1));
     for (const char* malo : {"", "0x1A2B", "$1A2B", "1A2G", " 1A2B", "-1", "100000000", "１２"})
-        QVERIFY_THROWS_EXCEPTION(std::exception, LeerIdentificadorVentana(QString::fromUtf8(malo)));
+        QVERIFY_THROWS_EXCEPTION(std::exception, leer(malo));
 }
 
 QTEST_MAIN(PruebaVentana)

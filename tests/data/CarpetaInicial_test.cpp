@@ -31,3 +31,20 @@ TEST(CarpetaInicialDialogo, LaPrimeraQueExisteYSiNingunaLosDocumentos)
         EXPECT_EQ(CarpetaInicialDialogo(caso.recordadas, trabajo, documentos), caso.esperada) << caso.nombre;
     }
 }
+
+// Each dialog starts where it was left; the planning one, where the Séneca file was just chosen.
+TEST(CarpetasDialogo, LaPlanificacionEmpiezaJuntoAlFicheroDeSenecaRecienElegido)
+{
+    CarpetaTemporal tmp;
+    const fs::path centro = tmp / "centro", antes = tmp / "antes", documentos = tmp / "Documentos";
+    fs::create_directories(centro);
+    fs::create_directories(antes);
+    CarpetasDialogo carpetas(tmp / "QTEMP");
+    EXPECT_EQ(carpetas.inicial(DialogoFichero::Planificacion, antes, documentos), antes);
+    EXPECT_EQ(carpetas.elegido(DialogoFichero::Seneca, centro / "seneca.xml"), centro);
+    EXPECT_EQ(carpetas.inicial(DialogoFichero::Planificacion, antes, documentos), centro);
+    EXPECT_EQ(carpetas.inicial(DialogoFichero::Seneca, antes, documentos), antes);
+    // A planning file chosen elsewhere is kept in the settings, and leaves the Séneca folder as it was.
+    EXPECT_EQ(carpetas.elegido(DialogoFichero::Planificacion, antes / "plan.xml"), antes);
+    EXPECT_EQ(carpetas.inicial(DialogoFichero::Planificacion, antes, documentos), centro);
+}
