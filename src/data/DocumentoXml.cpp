@@ -245,6 +245,22 @@ DocumentoXml::DocumentoXml(DocumentoXml&&) noexcept = default;
 DocumentoXml& DocumentoXml::operator=(DocumentoXml&&) noexcept = default;
 DocumentoXml::~DocumentoXml() = default;
 
+DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
+{
+    XmlCargado cargado = CargarXml(ruta);
+    auto impl = std::make_unique<Impl>();
+    impl->ruta = ruta;
+    impl->doc = std::move(cargado.doc);
+    impl->conDeclaracion = cargado.conDeclaracion;
+    impl->huella = cargado.huella;
+    return DocumentoXml(std::move(impl));
+}
+
+bool DocumentoXml::mismoContenido(const fs::path& fichero) const
+{
+    return impl_->huella.coincideCon(fichero);
+}
+
 const fs::path& DocumentoXml::ruta() const
 {
     return impl_->ruta;

@@ -1,6 +1,6 @@
 #pragma once
 #include "comun/Interaccion.h"
-#include "data/DocumentoXml.h"
+#include "data/FicheroIntercambio.h"
 
 #include <filesystem>
 #include <optional>
@@ -29,7 +29,7 @@ struct MarcoHorario {
 };
 
 // The frames of a Séneca document, in document order.
-std::vector<MarcoHorario> LeerMarcos(const DocumentoXml& doc);
+std::vector<MarcoHorario> LeerMarcos(const FicheroIntercambio& doc);
 
 // Whether a school with this many frames chooses them in the dialog; with fewer, its one frame is used.
 inline bool HayQueElegirMarcos(std::size_t marcos)
@@ -49,7 +49,7 @@ class Plantillas {
 public:
     // The dialog reloads the Séneca file on every activation; should that fail, or the file no longer hold
     // two frames, it uses the document the run loaded.
-    Plantillas(std::filesystem::path ficheroSeneca, const DocumentoXml& docCargado, Interaccion& interaccion);
+    Plantillas(std::filesystem::path ficheroSeneca, const FicheroIntercambio& docCargado, Interaccion& interaccion);
 
     // FormActivate: reload, refill the frame list (clearing the selection), show the first frame.
     void FormActivate();
@@ -75,9 +75,9 @@ public:
 
 private:
     std::filesystem::path ficheroSeneca_;
-    const DocumentoXml& docCargado_;
+    const FicheroIntercambio& docCargado_;
     Interaccion& interaccion_;
-    std::optional<DocumentoXml> docMarcos_;
+    std::optional<FicheroIntercambio> docMarcos_;
     std::vector<std::string> lineas_;
     std::size_t lineaEnVista_ = 0;
     std::string nombre_ = "-", fecha1_ = "-", fecha2_ = "-";

@@ -1,0 +1,241 @@
+#include "data/FicheroIntercambio.h"
+
+#include "data/CargaXml.h"
+#include "data/DocumentoXml.h"
+#include "data/Libxml.h"
+#include "text/Texto.h"
+
+#include <optional>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An element of that name without namespace, as a name step of an XPath expression selects it.
+bool EsElemento(const xmlNode* nodo, const char* nombre)
+{
+    return nodo != nullptr && nodo->type == XML_ELEMENT_NODE && nodo->ns == nullptr &&
+           xmlStrEqual(nodo->name, BAD_CAST nombre);
+}
+
+// /SERVICIO/BLOQUE_DATOS/grupo_datos
+bool EsSeccion(const xmlNode* nodo)
+{
+    if (!EsElemento(nodo, "grupo_datos") || !EsElemento(nodo->parent, "BLOQUE_DATOS")) return false;
+    const xmlNode* raiz = nodo->parent->parent;
+    return EsElemento(raiz, "SERVICIO") && raiz->parent != nullptr && raiz->parent->type == XML_DOCUMENT_NODE;
+}
+
+// /SERVICIO/BLOQUE_DATOS/grupo_datos/grupo_datos
+bool EsRegistro(const xmlNode* nodo)
+{
+    return EsElemento(nodo, "grupo_datos") && EsSeccion(nodo->parent);
+}
+
+bool TieneBloqueDatos(xmlDoc* doc)
+{
+    const xmlNode* raiz = xmlDocGetRootElement(doc);
+    if (!EsElemento(raiz, "SERVICIO")) return false;
+    for (const xmlNode* hijo = raiz->children; hijo != nullptr; hijo = hijo->next)
+        if (EsElemento(hijo, "BLOQUE_DATOS")) return true;
+    return false;
+}
+
+// The value of the element's own seq attribute (no namespace), as UTF-8, as a location path compares it;
+// nothing when absent.
+std::optional<std::string> Seq(xmlNode* seccion)
+{
+    for (xmlAttr* atributo = seccion->properties; atributo != nullptr; atributo = atributo->next)
+        if (atributo->ns == nullptr && xmlStrEqual(atributo->name, BAD_CAST "seq")) {
+            const PunteroXml<xmlChar> valor(xmlNodeGetContent(reinterpret_cast<xmlNode*>(atributo)));
+            return std::string(valor ? reinterpret_cast<const char*>(valor.get()) : "");
+        }
+    return std::nullopt;
+}
+
+// A character that markup shows as it is, in an attribute value.
+bool SinEscapar(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
+// What the dato's markup, <dato nombre_dato="...">, shows from its 20th character on, as far as a plain
+// name is compared with it: the name itself when the markup shows it as it is, else the markup.
+std::string NombreMarcado(xmlNode* dato)
+{
+    // The start tag reads <dato nombre_dato=" so the name begins at the 20th character.
+    constexpr std::size_t kInicioNombre = 19;
+    // Longer than any name compared.
+    constexpr std::size_t kLargoComparado = 32;
+    const xmlAttr* atributo = dato->properties;
+    if (dato->nsDef == nullptr && atributo != nullptr && atributo->ns == nullptr &&
+        xmlStrEqual(atributo->name, BAD_CAST "nombre_dato") && atributo->children != nullptr &&
+        atributo->children->type == XML_TEXT_NODE && atributo->children->next == nullptr) {
+        const auto* valor = reinterpret_cast<const char*>(atributo->children->content);
+        std::string nombre;
+        for (; valor != nullptr && *valor != '\0' && SinEscapar(static_cast<unsigned char>(*valor)); ++valor)
+            nombre += *valor;
+        if (valor == nullptr || *valor == '\0') return nombre + '"';
+    }
+    const std::string marcado = QuitaBlancos(NodoXml(dato).marcado());
+    return marcado.size() > kInicioNombre ? marcado.substr(kInicioNombre, kLargoComparado) : std::string();
+}
+
+// Frees the children and attributes of an element whose values were taken, leaving it empty in place.
+void Vaciar(xmlNode* elemento)
+{
+    xmlFreeNodeList(elemento->children);
+    elemento->children = elemento->last = nullptr;
+    xmlFreePropList(elemento->properties);
+    elemento->properties = nullptr;
+}
+
+// Takes an element emptied earlier out of the tree, when it stands just before the one now emptied: the
+// parent's last child is then still an element, as in the whole tree.
+void QuitarVaciado(xmlNode*& vaciado, xmlNode* siguiente)
+{
+    if (vaciado != nullptr && vaciado->next == siguiente) {
+        xmlUnlinkNode(vaciado);
+        xmlFreeNode(vaciado);
+    }
+    vaciado = siguiente;
+}
+
+} // namespace
+
+// Fills a FicheroIntercambio as the elements of its file close: each record's values taken and its markup
+// freed, then each section group's own values.
+class LectorIntercambio {
+public:
+    explicit LectorIntercambio(FicheroIntercambio& fichero) : fichero_(fichero) {}
+
+    void alCerrar(xmlNode* elemento)
+    {
+        if (EsRegistro(elemento)) {
+            abrirSeccion(elemento->parent);
+            tomarDatos(elemento);
+            ++fichero_.registros_.back().fin;
+            Vaciar(elemento);
+            QuitarVaciado(registroVaciado_, elemento);
+        } else if (EsSeccion(elemento)) {
+            abrirSeccion(elemento);
+            fichero_.secciones_.back().propios = tomarDatos(elemento);
+            seccionAbierta_ = nullptr;
+            registroVaciado_ = nullptr;
+            Vaciar(elemento);
+            QuitarVaciado(seccionVaciada_, elemento);
+        }
+    }
+
+private:
+    // The section group of the records now read, noted when its first record closes (or when it closes
+    // itself, without records); its seq came with its start tag.
+    void abrirSeccion(xmlNode* seccion)
+    {
+        if (seccion == seccionAbierta_) return;
+        seccionAbierta_ = seccion;
+        FilasXml& filas = *fichero_.filas_;
+        if (const std::optional<std::string> seq = Seq(seccion))
+            fichero_.porSeq_[*seq].push_back(fichero_.secciones_.size());
+        fichero_.secciones_.push_back({NodoXml(seccion).atributo("seq"), RegistroLeido(filas, 0)});
+        fichero_.registros_.push_back({filas.numFilas(), filas.numFilas()});
+    }
+
+    // A row of the element's own dato children, in document order.
+    RegistroLeido tomarDatos(xmlNode* elemento)
+    {
+        FilasXml& filas = *fichero_.filas_;
+        const std::size_t fila = filas.agregarFila();
+        for (xmlNode* hijo = elemento->children; hijo != nullptr; hijo = hijo->next)
+            if (EsElemento(hijo, "dato")) filas.agregarDato(NombreMarcado(hijo), NodoXml(hijo).texto());
+        return RegistroLeido(filas, fila);
+    }
+
+    FicheroIntercambio& fichero_;
+    xmlNode* seccionAbierta_ = nullptr;
+    xmlNode* registroVaciado_ = nullptr;
+    xmlNode* seccionVaciada_ = nullptr;
+};
+
+FicheroIntercambio FicheroIntercambio::leer(const fs::path& ruta)
+{
+    FicheroIntercambio fichero;
+    LectorIntercambio lector(fichero);
+    const XmlCargado cargado = CargarXml(ruta, [&lector](xmlNode* elemento) { lector.alCerrar(elemento); });
+    fichero.ruta_ = ruta;
+    fichero.huella_ = cargado.huella;
+    fichero.tieneBloqueDatos_ = TieneBloqueDatos(cargado.doc.get());
+    return fichero;
+}
+
+std::vector<RegistroLeido> FicheroIntercambio::registros(std::string_view seccion) const
+{
+    std::vector<RegistroLeido> lista;
+    const auto encontradas = porSeq_.find(AnsiAUtf8(seccion));
+    if (encontradas == porSeq_.end()) return lista;
+    for (std::size_t indice : encontradas->second)
+        for (std::size_t fila = registros_[indice].primero; fila < registros_[indice].fin; ++fila)
+            lista.emplace_back(*filas_, fila);
+    return lista;
+}
+
+// ------------------------------------------------------------------------------------------------ FilasXml
+
+std::size_t FilasXml::agregarFila()
+{
+    primerDato_.push_back(static_cast<std::uint32_t>(finValor_.size()));
+    return primerDato_.size() - 1;
+}
+
+void FilasXml::agregarDato(std::string_view nombre, std::string_view valor)
+{
+    const auto [nuevo, insertado] =
+        indiceNombre_.try_emplace(std::string(nombre), static_cast<std::uint32_t>(nombres_.size()));
+    if (insertado) nombres_.emplace_back(nombre);
+    textos_.append(valor);
+    finValor_.push_back(static_cast<std::uint32_t>(textos_.size()));
+    nombreDato_.push_back(nuevo->second);
+}
+
+std::size_t FilasXml::numDatos(std::size_t fila) const
+{
+    const std::size_t fin = fila + 1 < primerDato_.size() ? primerDato_[fila + 1] : finValor_.size();
+    return fin - primerDato_[fila];
+}
+
+std::size_t FilasXml::dato(std::size_t fila, std::size_t posicion) const
+{
+    return posicion >= 1 && posicion <= numDatos(fila) ? primerDato_[fila] + posicion - 1 : finValor_.size();
+}
+
+std::string_view FilasXml::valor(std::size_t fila, std::size_t posicion) const
+{
+    const std::size_t indice = dato(fila, posicion);
+    if (indice == finValor_.size()) return {};
+    const std::size_t inicio = indice == 0 ? 0 : finValor_[indice - 1];
+    return std::string_view(textos_).substr(inicio, finValor_[indice] - inicio);
+}
+
+std::string_view FilasXml::nombre(std::size_t fila, std::size_t posicion) const
+{
+    const std::size_t indice = dato(fila, posicion);
+    return indice == finValor_.size() ? std::string_view() : std::string_view(nombres_[nombreDato_[indice]]);
+}
+
+// --------------------------------------------------------------------------------------------- RegistroLeido
+
+std::string RegistroLeido::valor(std::size_t posicion) const
+{
+    return QuitaBlancos(valorSinQuitar(posicion));
+}
+
+std::string RegistroLeido::valorSinQuitar(std::size_t posicion) const
+{
+    return std::string(filas_->valor(fila_, posicion));
+}
+
+bool RegistroLeido::datoLlamado(std::size_t posicion, std::string_view prefijo) const
+{
+    return posicion >= 1 && posicion <= numDatos() && filas_->nombre(fila_, posicion).starts_with(prefijo);
+}
