@@ -61,8 +61,9 @@ bool SinEscapar(unsigned char c)
 }
 
 // What the dato's markup, <dato nombre_dato="...">, shows from its 20th character on, as far as a plain
-// name is compared with it: the name itself when the markup shows it as it is, else the markup.
-std::string NombreMarcado(xmlNode* dato)
+// name is compared with it: the name itself when the markup shows it as it is, else the markup; nothing
+// when the markup is shorter.
+std::optional<std::string> NombreMarcado(xmlNode* dato)
 {
     // The start tag reads <dato nombre_dato=" so the name begins at the 20th character.
     constexpr std::size_t kInicioNombre = 19;
@@ -79,7 +80,8 @@ std::string NombreMarcado(xmlNode* dato)
         if (valor == nullptr || *valor == '\0') return nombre + '"';
     }
     const std::string marcado = QuitaBlancos(NodoXml(dato).marcado());
-    return marcado.size() > kInicioNombre ? marcado.substr(kInicioNombre, kLargoComparado) : std::string();
+    if (marcado.size() < kInicioNombre) return std::nullopt;
+    return marcado.substr(kInicioNombre, kLargoComparado);
 }
 
 // Frees the children and attributes of an element whose values were taken, leaving it empty in place.
@@ -188,14 +190,18 @@ std::size_t FilasXml::agregarFila()
     return primerDato_.size() - 1;
 }
 
-void FilasXml::agregarDato(std::string_view nombre, std::string_view valor)
+void FilasXml::agregarDato(const std::optional<std::string>& nombre, std::string_view valor)
 {
-    const auto [nuevo, insertado] =
-        indiceNombre_.try_emplace(std::string(nombre), static_cast<std::uint32_t>(nombres_.size()));
-    if (insertado) nombres_.emplace_back(nombre);
+    std::uint32_t indice = kSinNombre;
+    if (nombre) {
+        const auto [nuevo, insertado] =
+            indiceNombre_.try_emplace(*nombre, static_cast<std::uint32_t>(nombres_.size()));
+        if (insertado) nombres_.push_back(*nombre);
+        indice = nuevo->second;
+    }
     textos_.append(valor);
     finValor_.push_back(static_cast<std::uint32_t>(textos_.size()));
-    nombreDato_.push_back(nuevo->second);
+    nombreDato_.push_back(indice);
 }
 
 std::size_t FilasXml::numDatos(std::size_t fila) const
@@ -217,10 +223,11 @@ std::string_view FilasXml::valor(std::size_t fila, std::size_t posicion) const
     return std::string_view(textos_).substr(inicio, finValor_[indice] - inicio);
 }
 
-std::string_view FilasXml::nombre(std::size_t fila, std::size_t posicion) const
+std::optional<std::string_view> FilasXml::nombre(std::size_t fila, std::size_t posicion) const
 {
     const std::size_t indice = dato(fila, posicion);
-    return indice == finValor_.size() ? std::string_view() : std::string_view(nombres_[nombreDato_[indice]]);
+    if (indice == finValor_.size() || nombreDato_[indice] == kSinNombre) return std::nullopt;
+    return nombres_[nombreDato_[indice]];
 }
 
 // --------------------------------------------------------------------------------------------- RegistroLeido
@@ -237,5 +244,6 @@ std::string RegistroLeido::valorSinQuitar(std::size_t posicion) const
 
 bool RegistroLeido::datoLlamado(std::size_t posicion, std::string_view prefijo) const
 {
-    return posicion >= 1 && posicion <= numDatos() && filas_->nombre(fila_, posicion).starts_with(prefijo);
+    const std::optional<std::string_view> nombre = filas_->nombre(fila_, posicion);
+    return nombre && nombre->starts_with(prefijo);
 }

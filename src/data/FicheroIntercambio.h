@@ -5,27 +5,31 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 // Rows of values kept end to end in one text, so that a value costs its bytes and two numbers. Each value
-// comes with the name of its dato, each distinct name kept once.
+// comes with what its dato's markup shows of its name (see RegistroLeido::datoLlamado), each distinct name
+// kept once.
 class FilasXml {
 public:
     // A new row; the values added next are its own. Gives its number.
     std::size_t agregarFila();
-    void agregarDato(std::string_view nombre, std::string_view valor);
+    void agregarDato(const std::optional<std::string>& nombre, std::string_view valor);
 
     std::size_t numFilas() const { return primerDato_.size(); }
     std::size_t numDatos(std::size_t fila) const;
-    // The n-th value of the row (n from 1); empty when there is none. So is nombre().
+    // The n-th value of the row (n from 1); empty when there is none.
     std::string_view valor(std::size_t fila, std::size_t posicion) const;
-    std::string_view nombre(std::size_t fila, std::size_t posicion) const;
+    // The n-th value's name; nothing when there is no such value or its markup shows no name.
+    std::optional<std::string_view> nombre(std::size_t fila, std::size_t posicion) const;
 
 private:
-    std::size_t dato(std::size_t fila, std::size_t posicion) const; // its index, or numDatos() of all
+    static constexpr std::uint32_t kSinNombre = UINT32_MAX;
+    std::size_t dato(std::size_t fila, std::size_t posicion) const; // its index, or that of none
 
     std::string textos_;
     std::vector<std::uint32_t> finValor_;   // per value: where it ends in textos_
