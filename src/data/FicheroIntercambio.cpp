@@ -5,6 +5,7 @@
 #include "data/Libxml.h"
 #include "text/Texto.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -61,9 +62,9 @@ bool SinEscapar(unsigned char c)
 }
 
 // What the dato's markup, <dato nombre_dato="...">, shows from its 20th character on, as far as a plain
-// name is compared with it: the name itself when the markup shows it as it is, else the markup; nothing
-// when the markup is shorter.
-std::optional<std::string> NombreMarcado(xmlNode* dato)
+// name is compared with it: the name itself when the markup shows it as it is, else the markup (kept in
+// `marcado`); nothing when the markup is shorter.
+std::optional<std::string_view> NombreMarcado(xmlNode* dato, std::string& marcado)
 {
     // The start tag reads <dato nombre_dato=" so the name begins at the 20th character.
     constexpr std::size_t kInicioNombre = 19;
@@ -72,16 +73,25 @@ std::optional<std::string> NombreMarcado(xmlNode* dato)
     const xmlAttr* atributo = dato->properties;
     if (dato->nsDef == nullptr && atributo != nullptr && atributo->ns == nullptr &&
         xmlStrEqual(atributo->name, BAD_CAST "nombre_dato") && atributo->children != nullptr &&
-        atributo->children->type == XML_TEXT_NODE && atributo->children->next == nullptr) {
-        const auto* valor = reinterpret_cast<const char*>(atributo->children->content);
-        std::string nombre;
-        for (; valor != nullptr && *valor != '\0' && SinEscapar(static_cast<unsigned char>(*valor)); ++valor)
-            nombre += *valor;
-        if (valor == nullptr || *valor == '\0') return nombre + '"';
+        atributo->children->type == XML_TEXT_NODE && atributo->children->next == nullptr &&
+        atributo->children->content != nullptr) {
+        const std::string_view nombre = reinterpret_cast<const char*>(atributo->children->content);
+        if (std::all_of(nombre.begin(), nombre.end(), [](char c) { return SinEscapar(static_cast<unsigned char>(c)); }))
+            return nombre;
     }
-    const std::string marcado = QuitaBlancos(NodoXml(dato).marcado());
+    marcado = QuitaBlancos(NodoXml(dato).marcado());
     if (marcado.size() < kInicioNombre) return std::nullopt;
-    return marcado.substr(kInicioNombre, kLargoComparado);
+    return std::string_view(marcado).substr(kInicioNombre, kLargoComparado);
+}
+
+// The dato's text, as NodoXml::texto() gives it; read straight from a lone text child, the common case.
+std::string Texto(xmlNode* dato)
+{
+    const xmlNode* hijo = dato->children;
+    if (hijo == nullptr) return {};
+    if (hijo->type == XML_TEXT_NODE && hijo->next == nullptr && hijo->content != nullptr)
+        return Utf8AAnsi(reinterpret_cast<const char*>(hijo->content));
+    return NodoXml(dato).texto();
 }
 
 // Frees the children and attributes of an element whose values were taken, leaving it empty in place.
@@ -149,8 +159,9 @@ private:
     {
         FilasXml& filas = *fichero_.filas_;
         const std::size_t fila = filas.agregarFila();
+        std::string marcado;
         for (xmlNode* hijo = elemento->children; hijo != nullptr; hijo = hijo->next)
-            if (EsElemento(hijo, "dato")) filas.agregarDato(NombreMarcado(hijo), NodoXml(hijo).texto());
+            if (EsElemento(hijo, "dato")) filas.agregarDato(NombreMarcado(hijo, marcado), Texto(hijo));
         return RegistroLeido(filas, fila);
     }
 
@@ -190,14 +201,16 @@ std::size_t FilasXml::agregarFila()
     return primerDato_.size() - 1;
 }
 
-void FilasXml::agregarDato(const std::optional<std::string>& nombre, std::string_view valor)
+void FilasXml::agregarDato(std::optional<std::string_view> nombre, std::string_view valor)
 {
     std::uint32_t indice = kSinNombre;
     if (nombre) {
-        const auto [nuevo, insertado] =
-            indiceNombre_.try_emplace(*nombre, static_cast<std::uint32_t>(nombres_.size()));
-        if (insertado) nombres_.push_back(*nombre);
-        indice = nuevo->second;
+        auto encontrado = indiceNombre_.find(*nombre);
+        if (encontrado == indiceNombre_.end()) {
+            encontrado = indiceNombre_.emplace(*nombre, static_cast<std::uint32_t>(nombres_.size())).first;
+            nombres_.emplace_back(*nombre);
+        }
+        indice = encontrado->second;
     }
     textos_.append(valor);
     finValor_.push_back(static_cast<std::uint32_t>(textos_.size()));

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,7 +19,7 @@ class FilasXml {
 public:
     // A new row; the values added next are its own. Gives its number.
     std::size_t agregarFila();
-    void agregarDato(const std::optional<std::string>& nombre, std::string_view valor);
+    void agregarDato(std::optional<std::string_view> nombre, std::string_view valor);
 
     std::size_t numFilas() const { return primerDato_.size(); }
     std::size_t numDatos(std::size_t fila) const;
@@ -36,7 +37,12 @@ private:
     std::vector<std::uint32_t> nombreDato_; // per value: its name, as an index into nombres_
     std::vector<std::uint32_t> primerDato_; // per row: its first value
     std::vector<std::string> nombres_;
-    std::unordered_map<std::string, std::uint32_t> indiceNombre_;
+    // Looked up by any text, so that a name is copied only the first time.
+    struct HashTexto {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view texto) const { return std::hash<std::string_view>{}(texto); }
+    };
+    std::unordered_map<std::string, std::uint32_t, HashTexto, std::equal_to<>> indiceNombre_;
 };
 
 // The values of the own `dato` children of one record (or of one section group), as read: Windows-1252.
