@@ -295,3 +295,49 @@ bool Huella::coincideCon(const fs::path& fichero) const
     }
     return !entrada.bad() && entrada.eof() && leida == *this;
 }
+
+bool EsElemento(const xmlNode* nodo, const char* nombre)
+{
+    return nodo != nullptr && nodo->type == XML_ELEMENT_NODE && nodo->ns == nullptr &&
+           xmlStrEqual(nodo->name, BAD_CAST nombre);
+}
+
+bool EsSeccion(const xmlNode* nodo)
+{
+    if (!EsElemento(nodo, "grupo_datos") || !EsElemento(nodo->parent, "BLOQUE_DATOS")) return false;
+    const xmlNode* raiz = nodo->parent->parent;
+    return EsElemento(raiz, "SERVICIO") && raiz->parent != nullptr && raiz->parent->type == XML_DOCUMENT_NODE;
+}
+
+bool EsRegistro(const xmlNode* nodo)
+{
+    return EsElemento(nodo, "grupo_datos") && EsSeccion(nodo->parent);
+}
+
+std::optional<std::string> Seq(const xmlNode* seccion)
+{
+    for (xmlAttr* atributo = seccion->properties; atributo != nullptr; atributo = atributo->next)
+        if (atributo->ns == nullptr && xmlStrEqual(atributo->name, BAD_CAST "seq")) {
+            const PunteroXml<xmlChar> valor(xmlNodeGetContent(reinterpret_cast<xmlNode*>(atributo)));
+            return std::string(valor ? reinterpret_cast<const char*>(valor.get()) : "");
+        }
+    return std::nullopt;
+}
+
+void Vaciar(xmlNode* elemento, bool conAtributos)
+{
+    xmlFreeNodeList(elemento->children);
+    elemento->children = elemento->last = nullptr;
+    if (!conAtributos) return;
+    xmlFreePropList(elemento->properties);
+    elemento->properties = nullptr;
+}
+
+void QuitarVaciado(xmlNode*& vaciado, xmlNode* siguiente)
+{
+    if (vaciado != nullptr && vaciado->next == siguiente) {
+        xmlUnlinkNode(vaciado);
+        xmlFreeNode(vaciado);
+    }
+    vaciado = siguiente;
+}

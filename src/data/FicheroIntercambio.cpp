@@ -13,27 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An element of that name without namespace, as a name step of an XPath expression selects it.
-bool EsElemento(const xmlNode* nodo, const char* nombre)
-{
-    return nodo != nullptr && nodo->type == XML_ELEMENT_NODE && nodo->ns == nullptr &&
-           xmlStrEqual(nodo->name, BAD_CAST nombre);
-}
-
-// /SERVICIO/BLOQUE_DATOS/grupo_datos
-bool EsSeccion(const xmlNode* nodo)
-{
-    if (!EsElemento(nodo, "grupo_datos") || !EsElemento(nodo->parent, "BLOQUE_DATOS")) return false;
-    const xmlNode* raiz = nodo->parent->parent;
-    return EsElemento(raiz, "SERVICIO") && raiz->parent != nullptr && raiz->parent->type == XML_DOCUMENT_NODE;
-}
-
-// /SERVICIO/BLOQUE_DATOS/grupo_datos/grupo_datos
-bool EsRegistro(const xmlNode* nodo)
-{
-    return EsElemento(nodo, "grupo_datos") && EsSeccion(nodo->parent);
-}
-
 bool TieneBloqueDatos(xmlDoc* doc)
 {
     const xmlNode* raiz = xmlDocGetRootElement(doc);
@@ -41,18 +20,6 @@ bool TieneBloqueDatos(xmlDoc* doc)
     for (const xmlNode* hijo = raiz->children; hijo != nullptr; hijo = hijo->next)
         if (EsElemento(hijo, "BLOQUE_DATOS")) return true;
     return false;
-}
-
-// The value of the element's own seq attribute (no namespace), as UTF-8, as a location path compares it;
-// nothing when absent.
-std::optional<std::string> Seq(xmlNode* seccion)
-{
-    for (xmlAttr* atributo = seccion->properties; atributo != nullptr; atributo = atributo->next)
-        if (atributo->ns == nullptr && xmlStrEqual(atributo->name, BAD_CAST "seq")) {
-            const PunteroXml<xmlChar> valor(xmlNodeGetContent(reinterpret_cast<xmlNode*>(atributo)));
-            return std::string(valor ? reinterpret_cast<const char*>(valor.get()) : "");
-        }
-    return std::nullopt;
 }
 
 // A character that markup shows as it is, in an attribute value.
@@ -94,26 +61,6 @@ std::string Texto(xmlNode* dato)
     return NodoXml(dato).texto();
 }
 
-// Frees the children and attributes of an element whose values were taken, leaving it empty in place.
-void Vaciar(xmlNode* elemento)
-{
-    xmlFreeNodeList(elemento->children);
-    elemento->children = elemento->last = nullptr;
-    xmlFreePropList(elemento->properties);
-    elemento->properties = nullptr;
-}
-
-// Takes an element emptied earlier out of the tree, when it stands just before the one now emptied: the
-// parent's last child is then still an element, as in the whole tree.
-void QuitarVaciado(xmlNode*& vaciado, xmlNode* siguiente)
-{
-    if (vaciado != nullptr && vaciado->next == siguiente) {
-        xmlUnlinkNode(vaciado);
-        xmlFreeNode(vaciado);
-    }
-    vaciado = siguiente;
-}
-
 } // namespace
 
 // Fills a FicheroIntercambio as the elements of its file close: each record's values taken and its markup
@@ -128,14 +75,14 @@ public:
             abrirSeccion(elemento->parent);
             tomarDatos(elemento);
             ++fichero_.registros_.back().fin;
-            Vaciar(elemento);
+            Vaciar(elemento, true);
             QuitarVaciado(registroVaciado_, elemento);
         } else if (EsSeccion(elemento)) {
             abrirSeccion(elemento);
             fichero_.secciones_.back().propios = tomarDatos(elemento);
             seccionAbierta_ = nullptr;
             registroVaciado_ = nullptr;
-            Vaciar(elemento);
+            Vaciar(elemento, true);
             QuitarVaciado(seccionVaciada_, elemento);
         }
     }
