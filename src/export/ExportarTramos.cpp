@@ -17,12 +17,6 @@ constexpr int kDias = 7;
 constexpr long long kSinInicioPrimero = 0;
 constexpr long long kSinInicioSegundo = 1440;
 
-// Frame codes are compared on their first ten characters, without outer blanks.
-std::string CodigoMarco(const std::string& leido)
-{
-    return Izquierda(QuitaBlancos(leido), kAnchoCodigoMarco);
-}
-
 // One or two frame codes; the second is empty when only one frame was chosen.
 struct MarcosElegidos {
     std::string primero, segundo;

@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Ruta.h"
 #include "data/Tabla.h"
+#include "export/Plantihoras.h"
 #include "export/TablasTrabajo.h"
 #include "informe/FilasTabla.h"
 #include "informe/NombresCentro.h"
@@ -74,7 +75,8 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
         {"SÉNECA", RutaTexto(ctx.sesion.ficheroSeneca)},
         {"PLANIFICACIÓN", RutaTexto(ctx.sesion.ficheroPlanificacion)}};
     for (const auto& periodo : LeerFilas(ctx.carpeta, "PERIODOS", {"CURSOANNO", "F_INICIO", "F_FIN"}))
-        ficheros.push_back({"Año académico", periodo[0] + " (del " + periodo[1] + " al " + periodo[2] + ")"});
+        ficheros.push_back(
+            {"Año académico", CursoEscolar(periodo[0]) + " (del " + periodo[1] + " al " + periodo[2] + ")"});
     pagina.tabla({"Fichero", "Contenido"}, ficheros);
 
     pagina.encabezado("Datos escritos para Quintara");
@@ -93,8 +95,11 @@ std::string Pagina(const ContextoExportacion& ctx, const std::vector<std::vector
         if (tramo[2] == "1") ++marcos[{tramo[0], tramo[1]}];
     std::vector<std::vector<std::string>> filasMarcos;
     filasMarcos.reserve(marcos.size());
-    for (const auto& [marco, tramos] : marcos)
-        filasMarcos.push_back({marco.first, marco.second, std::to_string(tramos)});
+    for (const auto& [marco, tramos] : marcos) {
+        const std::string nombre = AnsiAUtf8(NombreMarco(ctx.docSeneca, Utf8AAnsi(marco.first)));
+        filasMarcos.push_back(
+            {marco.first + (nombre.empty() ? "" : " " + nombre), marco.second, std::to_string(tramos)});
+    }
     pagina.tabla({"Marco Horario", "Número en Quintara", "Tramos por día"}, filasMarcos);
 
     pagina.incidencias(ctx.informe);

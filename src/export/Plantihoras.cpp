@@ -48,6 +48,18 @@ std::vector<MarcoHorario> LeerMarcos(const FicheroIntercambio& doc)
     return marcos;
 }
 
+std::string CodigoMarco(const std::string& leido)
+{
+    return Izquierda(QuitaBlancos(leido), kAnchoCodigoMarco);
+}
+
+std::string NombreMarco(const FicheroIntercambio& doc, const std::string& codigo)
+{
+    for (const MarcoHorario& marco : LeerMarcos(doc))
+        if (CodigoMarco(marco.codigo) == codigo) return QuitaBlancos(marco.nombre);
+    return {};
+}
+
 Plantillas::Plantillas(std::filesystem::path ficheroSeneca, const FicheroIntercambio& docCargado,
                        Interaccion& interaccion)
     : ficheroSeneca_(std::move(ficheroSeneca)), docCargado_(docCargado), interaccion_(interaccion)

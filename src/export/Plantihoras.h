@@ -31,6 +31,12 @@ struct MarcoHorario {
 // The frames of a Séneca document, in document order.
 std::vector<MarcoHorario> LeerMarcos(const FicheroIntercambio& doc);
 
+// Frame codes are compared on their first ten characters, without outer blanks, as DIASHORAST keeps them.
+std::string CodigoMarco(const std::string& leido);
+// The name of the first frame of that code (as CodigoMarco gives it), without outer blanks; empty when the
+// document has no such frame.
+std::string NombreMarco(const FicheroIntercambio& doc, const std::string& codigo);
+
 // Whether a school with this many frames chooses them in the dialog; with fewer, its one frame is used.
 inline bool HayQueElegirMarcos(std::size_t marcos)
 {

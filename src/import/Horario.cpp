@@ -1,6 +1,7 @@
 #include "import/Horario.h"
 
 #include "data/Tabla.h"
+#include "informe/FilasTabla.h"
 #include "informe/NombresCentro.h"
 #include "informe/PaginaHtml.h"
 #include "text/Texto.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -50,16 +52,43 @@ struct Fila {
     std::string desde, hasta, texto, marcoXml;
 };
 
+// A person's name split as staff lists give it ("Martín Sánchez, José Luis").
+struct NombrePersona {
+    std::string pila, apellidos;
+};
+
+// PROFT holds the given name, then the surnames: the last two words are the surnames, with the lower-case
+// particles before them ("de la Fuente"), so that a given name of two words stays whole. A name of two
+// words has one surname; one of a single word, none.
+NombrePersona PartesDelNombre(const std::string& completo)
+{
+    std::vector<std::string> palabras;
+    std::istringstream lector(completo);
+    for (std::string palabra; lector >> palabra;)
+        palabras.push_back(palabra);
+    const std::size_t n = palabras.size();
+    std::size_t inicio = n - std::min<std::size_t>(2, n > 1 ? n - 1 : 0);
+    while (inicio > 1 && palabras[inicio - 1][0] >= 'a' && palabras[inicio - 1][0] <= 'z')
+        --inicio;
+    NombrePersona partes;
+    for (std::size_t i = 0; i < palabras.size(); ++i) {
+        std::string& parte = i < inicio ? partes.pila : partes.apellidos;
+        parte += (parte.empty() ? "" : " ") + palabras[i];
+    }
+    return partes;
+}
+
 // Whoever a grid belongs to, with the cells that name them.
 struct Titular {
     std::string codigo, nombre, detalle; // detalle: the course of a group
+    NombrePersona persona;               // a teacher's name in its parts; empty for groups and rooms
     std::vector<const CeldaSoluc*> celdas;
 };
 
 // The teachers, groups or rooms of a table, then any other that only SOLUC names, in the order a reader
-// looks them up: teachers and rooms by name, groups by course and name.
+// looks them up: teachers by surnames and name (personas), rooms by name, groups by course and name.
 std::vector<Titular> Titulares(const fs::path& carpeta, const char* tabla, const char* campoNombre,
-                               const char* campoDetalle, const std::vector<CeldaSoluc>& celdas,
+                               const char* campoDetalle, bool personas, const std::vector<CeldaSoluc>& celdas,
                                std::string CeldaSoluc::*campo)
 {
     std::vector<Titular> titulares;
@@ -67,7 +96,11 @@ std::vector<Titular> Titulares(const fs::path& carpeta, const char* tabla, const
     const auto anotar = [&](const std::string& codigo, const std::string& nombre, const std::string& detalle) {
         if (Blanco(codigo) || posicion.count(codigo)) return;
         posicion[codigo] = titulares.size();
-        titulares.push_back({codigo, QuitaBlancos(nombre), QuitaBlancos(detalle), {}});
+        titulares.push_back({codigo,
+                             QuitaBlancos(nombre),
+                             QuitaBlancos(detalle),
+                             personas ? PartesDelNombre(nombre) : NombrePersona{},
+                             {}});
     };
     if (Tabla::existe(carpeta, tabla)) {
         Tabla t = Tabla::abrir(carpeta, tabla, Acceso::Compartido);
@@ -82,12 +115,23 @@ std::vector<Titular> Titulares(const fs::path& carpeta, const char* tabla, const
     }
     std::stable_sort(titulares.begin(), titulares.end(), [](const Titular& a, const Titular& b) {
         const auto clave = [](const Titular& t) {
-            return std::make_tuple(ClaveOrden(t.detalle), ClaveOrden(t.nombre.empty() ? t.codigo : t.nombre),
+            const std::string& nombre = t.nombre.empty() ? t.codigo : t.nombre;
+            const std::string& apellidos = t.persona.apellidos.empty() ? nombre : t.persona.apellidos;
+            return std::make_tuple(ClaveOrden(t.detalle), ClaveOrden(apellidos), ClaveOrden(nombre),
                                    ClaveOrden(t.codigo));
         };
         return clave(a) < clave(b);
     });
     return titulares;
+}
+
+// "Horario del curso 2026/27, generado el 13/12/2026 a las 15:40.": the school year when PERIODOS gives one.
+std::string Subtitulo(const fs::path& carpeta, std::time_t generado)
+{
+    const auto periodos = LeerFilas(carpeta, "PERIODOS", {"CURSOANNO"});
+    const std::string curso = periodos.empty() ? "" : CursoEscolar(periodos.front()[0]);
+    return "Horario" + (curso.empty() ? "" : " del curso " + curso + ",") + " generado el " +
+           FechaHora(generado, "%d/%m/%Y a las %H:%M") + ".";
 }
 
 constexpr const char* kEstiloHorarios = R"(
@@ -103,16 +147,20 @@ constexpr const char* kEstiloHorarios = R"(
 @media print {
   .buscador { display: none; }
   .rejilla { break-before: page; page-break-before: always; }
+  /* The grid fills its sheet; the browser shares the spare height among the rows of the body, so the
+     days' heading, kept in <thead>, stays one line high. */
   .rejilla table { height: 16cm; }
   .rejilla td.choque { background: none; }
 }
 )";
 
-// Filters the index as the reader types; "#filtro=texto" in the address gives the first filter.
+// Filters the index and the grids as the reader types, hiding a heading of the index left with no entry;
+// "#filtro=texto" in the address gives the first filter.
 constexpr const char* kGuionFiltro = R"(<script>
 (function () {
   var campo = document.getElementById('filtro');
   var cuenta = document.getElementById('cuantos');
+  var listas = document.querySelectorAll('ul.indice');
   var entradas = document.querySelectorAll('ul.indice li');
   function plano(texto) {
     return texto.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
@@ -123,8 +171,11 @@ constexpr const char* kGuionFiltro = R"(<script>
     for (var i = 0; i < entradas.length; i++) {
       var ver = buscado === '' || plano(entradas[i].textContent).indexOf(buscado) >= 0;
       entradas[i].hidden = !ver;
+      document.getElementById(entradas[i].firstChild.hash.substring(1)).hidden = !ver;
       if (ver) vistas++;
     }
+    for (var j = 0; j < listas.length; j++)
+      listas[j].previousElementSibling.hidden = listas[j].querySelector('li:not([hidden])') === null;
     cuenta.textContent = buscado === '' ? '' : vistas + ' de ' + entradas.length;
   }
   var inicial = /^#filtro=(.*)$/.exec(location.hash);
@@ -136,8 +187,8 @@ constexpr const char* kGuionFiltro = R"(<script>
 
 class Pintor {
 public:
-    Pintor(const fs::path& carpeta, const std::map<std::string, std::string>& marcos)
-        : solucion_(LeerSolucion(carpeta)), nombres_(carpeta)
+    Pintor(const fs::path& carpeta, const std::map<std::string, std::string>& marcos, std::time_t generado)
+        : solucion_(LeerSolucion(carpeta)), nombres_(carpeta), subtitulo_(Subtitulo(carpeta, generado))
     {
         nombres_.fijarMarcos(marcos);
         Tabla tramos = Tabla::abrir(carpeta, "DIASHORAST", Acceso::Compartido);
@@ -164,19 +215,21 @@ public:
             enChoque_.insert({descrito.clase, choque.quien, choque.dia, choque.hora, choque.marco});
         }
 
-        grupos_.push_back({"Profesores", "Profesor", ClaseRejilla::Profesor,
-                           Titulares(carpeta, "PROFT", "NOMBRE", nullptr, solucion_.celdas, &CeldaSoluc::prof)});
-        grupos_.push_back({"Grupos", "Grupo", ClaseRejilla::Grupo,
-                           Titulares(carpeta, "GRUPOST", "", "DESCRIP", solucion_.celdas, &CeldaSoluc::grupo)});
-        grupos_.push_back({"Aulas", "Aula", ClaseRejilla::Aula,
-                           Titulares(carpeta, "AULAT", "NOMBRE", nullptr, solucion_.celdas, &CeldaSoluc::aula)});
+        grupos_.push_back(
+            {"Profesores", "Profesor", ClaseRejilla::Profesor,
+             Titulares(carpeta, "PROFT", "NOMBRE", nullptr, true, solucion_.celdas, &CeldaSoluc::prof)});
+        grupos_.push_back(
+            {"Grupos", "Grupo", ClaseRejilla::Grupo,
+             Titulares(carpeta, "GRUPOST", "", "DESCRIP", false, solucion_.celdas, &CeldaSoluc::grupo)});
+        grupos_.push_back(
+            {"Aulas", "Aula", ClaseRejilla::Aula,
+             Titulares(carpeta, "AULAT", "NOMBRE", nullptr, false, solucion_.celdas, &CeldaSoluc::aula)});
     }
 
     std::string pagina() const
     {
         PaginaHtml pagina("Horarios", kEstiloHorarios);
-        pagina.parrafo("Horario de SOLUC con las tablas de trabajo, " + FechaHoraActual() + ". " +
-                       std::to_string(solucion_.celdas.size()) + " celdas.");
+        pagina.parrafo(subtitulo_);
         pagina.marcado(seccionChoques());
         pagina.marcado("<p class=\"buscador\"><label for=\"filtro\">Buscar profesor, grupo o aula:</label> "
                        "<input type=\"search\" id=\"filtro\" autocomplete=\"off\" "
@@ -206,7 +259,7 @@ private:
         return "<a href=\"#" + EscaparHtml(IdRejilla(clase, codigo)) + "\">" + html + "</a>";
     }
 
-    // The index entry: the name, then the abbreviation; a group with its course.
+    // The index entry: the name (a teacher's surnames first), then the abbreviation; a group with its course.
     std::string rotulo(const Grupo& grupo, const Titular& titular) const
     {
         const std::string codigo = EscaparHtml(AnsiAUtf8(QuitaBlancos(titular.codigo)));
@@ -215,7 +268,10 @@ private:
                                                      : " <span class=\"abrev\">" +
                                                            EscaparHtml(AnsiAUtf8(titular.detalle)) + "</span>");
         if (titular.nombre.empty()) return codigo;
-        return EscaparHtml(AnsiAUtf8(titular.nombre)) + " <span class=\"abrev\">" + codigo + "</span>";
+        const NombrePersona& persona = titular.persona;
+        const std::string nombre =
+            persona.apellidos.empty() ? titular.nombre : persona.apellidos + ", " + persona.pila;
+        return EscaparHtml(AnsiAUtf8(nombre)) + " <span class=\"abrev\">" + codigo + "</span>";
     }
 
     std::string seccionChoques() const
@@ -270,13 +326,13 @@ private:
                            EscaparHtml(grupo.singular + " " + AnsiAUtf8(QuitaBlancos(titular.codigo)) +
                                        (titular.nombre.empty() ? "" : " " + AnsiAUtf8(titular.nombre)) +
                                        (titular.detalle.empty() ? "" : ", " + AnsiAUtf8(titular.detalle))) +
-                           "</h2>\n<table>\n<tr><th class=\"hora\">Tramo</th>";
+                           "</h2>\n<table>\n<thead><tr><th class=\"hora\">Tramo</th>";
         for (long long dia : dias_) {
             std::string nombre = NombreDia(dia);
             nombre[0] = static_cast<char>(nombre[0] - 'a' + 'A');
             html += "<th>" + EscaparHtml(nombre) + "</th>";
         }
-        html += "</tr>\n";
+        html += "</tr></thead>\n<tbody>\n";
         for (const Fila& fila : filas_) {
             html += "<tr><th class=\"hora\">" + EscaparHtml(AnsiAUtf8(fila.desde) + "–" + AnsiAUtf8(fila.hasta)) +
                     "<br>" + EscaparHtml(AnsiAUtf8(fila.texto)) +
@@ -298,7 +354,7 @@ private:
             }
             html += "</tr>\n";
         }
-        html += "</table>\n";
+        html += "</tbody>\n</table>\n";
         if (!fuera.empty()) {
             html += "<p class=\"aviso\">Sesiones en un tramo que no está en DIASHORAST:</p>\n<ul>\n";
             for (const CeldaSoluc* celda : fuera)
@@ -312,6 +368,7 @@ private:
 
     Solucion solucion_;
     NombresCentro nombres_;
+    std::string subtitulo_;
     std::vector<Fila> filas_;
     std::set<std::pair<std::string, std::string>> existentes_; // (DIHO, MARCO)
     std::set<std::string> marcosDistintos_;
@@ -444,13 +501,14 @@ std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const
     return descritos;
 }
 
-std::string PaginaHorarios(const fs::path& carpeta, const std::map<std::string, std::string>& marcos)
+std::string PaginaHorarios(const fs::path& carpeta, const std::map<std::string, std::string>& marcos,
+                           std::time_t generado)
 {
-    return Pintor(carpeta, marcos).pagina();
+    return Pintor(carpeta, marcos, generado).pagina();
 }
 
 void EscribirHorarios(const fs::path& carpeta, const fs::path& salida,
-                      const std::map<std::string, std::string>& marcos)
+                      const std::map<std::string, std::string>& marcos, std::time_t generado)
 {
-    EscribirHtml(salida, PaginaHorarios(carpeta, marcos));
+    EscribirHtml(salida, PaginaHorarios(carpeta, marcos, generado));
 }

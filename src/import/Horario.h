@@ -3,6 +3,7 @@
 #include "comun/Informe.h"
 
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -57,9 +58,12 @@ std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const
 
 // The whole timetable of SOLUC with the working tables as a self-contained, printable HTML page: an
 // index, then one weekly grid per teacher, group and room, one per printed page.
-// marcos: the names of the time frames by code, when the Séneca file is at hand (UTF-8).
+// marcos: the names of the time frames by code, when the Séneca file is at hand (UTF-8); generado: the
+// moment the page says it was made.
 std::string PaginaHorarios(const std::filesystem::path& carpeta,
-                           const std::map<std::string, std::string>& marcos = {});
+                           const std::map<std::string, std::string>& marcos = {},
+                           std::time_t generado = std::time(nullptr));
 // Writes that page to the file whole or not at all; throws Error when it cannot.
 void EscribirHorarios(const std::filesystem::path& carpeta, const std::filesystem::path& salida,
-                      const std::map<std::string, std::string>& marcos = {});
+                      const std::map<std::string, std::string>& marcos = {},
+                      std::time_t generado = std::time(nullptr));

@@ -21,6 +21,14 @@ long long Numero(const std::string& texto)
 
 } // namespace
 
+std::string CursoEscolar(const std::string& anno)
+{
+    const std::string texto = QuitaBlancos(anno);
+    if (texto.size() != 4 || texto.find_first_not_of("0123456789") != std::string::npos) return texto;
+    const long long fin = (std::stoll(texto) + 1) % 100;
+    return texto + (fin < 10 ? "/0" : "/") + std::to_string(fin);
+}
+
 std::string NombreDia(long long dia)
 {
     static const char* const nombres[] = {"lunes",   "martes", "miércoles", "jueves",

@@ -56,5 +56,8 @@ private:
     std::map<std::tuple<long long, long long, std::string>, Tramo> tramos_; // (DIA, HORA, MARCO)
 };
 
+// The school year of a starting year as schools write it ("2026" gives "2026/27"); any other text as it is.
+std::string CursoEscolar(const std::string& anno);
+
 // The name of a day of the week in lower case ("lunes"); "día N" outside 1 to 7.
 std::string NombreDia(long long dia);

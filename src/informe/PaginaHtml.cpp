@@ -38,13 +38,17 @@ small.tecnico { color: #555; font-style: normal; }
 
 } // namespace
 
-std::string FechaHoraActual(const char* formato)
+std::string FechaHora(std::time_t momento, const char* formato)
 {
-    const std::time_t ahora = std::time(nullptr);
-    const std::tm local = HoraLocal(ahora);
-    char texto[32];
+    const std::tm local = HoraLocal(momento);
+    char texto[48];
     std::strftime(texto, sizeof texto, formato, &local);
     return texto;
+}
+
+std::string FechaHoraActual(const char* formato)
+{
+    return FechaHora(std::time(nullptr), formato);
 }
 
 std::string EscaparHtml(std::string_view texto)

@@ -1,6 +1,7 @@
 #pragma once
 #include "comun/Informe.h"
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,7 +28,9 @@ private:
     std::string html_;
 };
 
-// The machine's local date and time, formatted as strftime does ("dd/mm/aaaa hh:mm" by default).
+// A moment in the machine's local time, formatted as strftime does ("dd/mm/aaaa hh:mm" by default).
+std::string FechaHora(std::time_t momento, const char* formato = "%d/%m/%Y %H:%M");
+// The machine's local date and time now, formatted as FechaHora does.
 std::string FechaHoraActual(const char* formato = "%d/%m/%Y %H:%M");
 
 // Text made safe for HTML (UTF-8 in and out).

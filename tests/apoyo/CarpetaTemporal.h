@@ -10,7 +10,7 @@ public:
     CarpetaTemporal(const CarpetaTemporal&) = delete;
     CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
     const std::filesystem::path& ruta() const { return ruta_; }
-    std::filesystem::path operator/(const std::string& nombre) const { return ruta_ / nombre; }
+    std::filesystem::path operator/(const std::filesystem::path& nombre) const { return ruta_ / nombre; }
 
 private:
     std::filesystem::path ruta_;

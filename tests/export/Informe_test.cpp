@@ -153,8 +153,11 @@ TEST(InformeExportacion, LasTablasTerminadasDicenQuienNoTieneCorreoNiCargaYQueCu
         {{"MAT", "ANA", "ESO1A", "", "", "ESO", "1", "A", "4", "1111", "", "M7", "C1", "U1", "1", "", ""}});
     CrearTablaPrueba(carpeta, "ASIGNOMT", CamposAsignomt(), {});
     CrearTablaPrueba(carpeta, "DIASHORAST", CamposDiashorast(),
-                     {{"11", "T1", "1", "", "1", "1ª", "08:00", "09:00", "60", "0", "J1"}});
-    entorno.cargarSeneca("");
+                     {{"11", "T1", "1", "", "1", "1ª", "08:00", "09:00", "60", "0", "J1"},
+                      {"11", "T9", "1", "", "1", "1ª", "16:00", "17:00", "60", "1", "J2"}});
+    // The frame J1 by its name; J2, which the Séneca file no longer has, by its code alone.
+    entorno.cargarSeneca(
+        SeccionXml("JORNADAS_ESCOLARES", {RegistroXml({"J1", "Jornada de mañana", "15/09/2025", "22/06/2026"})}));
     ContextoExportacion ctx = entorno.contexto();
     EscribirInformeExportacion(ctx);
 
@@ -169,7 +172,7 @@ TEST(InformeExportacion, LasTablasTerminadasDicenQuienNoTieneCorreoNiCargaYQueCu
     const ResumenInforme& resumen = entorno.sesion.informe;
     EXPECT_EQ(resumen.informe, carpeta / "informe-exportacion.html");
     EXPECT_EQ(resumen.lineas,
-              (std::vector<std::string>{"Filas escritas: PROFT 2, ASIGNOMT 0, GRUPOST 1, ASIGT 1, DIASHORAST 1",
+              (std::vector<std::string>{"Filas escritas: PROFT 2, ASIGNOMT 0, GRUPOST 1, ASIGT 1, DIASHORAST 2",
                                         "Incidencias: 3", "  1 profesor sin correo electrónico",
                                         "  1 profesor sin ninguna carga", "  1 curso sin grupos"}));
     EXPECT_EQ(resumen.incidencias, "1 profesor sin correo electrónico, 1 profesor sin ninguna carga y 1 curso sin "
@@ -182,8 +185,10 @@ TEST(InformeExportacion, LasTablasTerminadasDicenQuienNoTieneCorreoNiCargaYQueCu
     EXPECT_LT(resumenHtml, html.find("<table>"));
     EXPECT_THAT(html, HasSubstr("<div id=\"i-curso-sin-grupos\">"));
     EXPECT_EQ(XmllintHtml(resumen.informe), 0);
-    EXPECT_THAT(html, HasSubstr("<td>2025 (del 15/09/2025 al 22/06/2026)</td>"));
-    EXPECT_THAT(html, HasSubstr("<tr><td>J1</td><td class=\"num\">0</td><td class=\"num\">1</td></tr>"));
+    EXPECT_THAT(html, HasSubstr("<td>2025/26 (del 15/09/2025 al 22/06/2026)</td>"));
+    EXPECT_THAT(
+        html, HasSubstr("<tr><td>J1 Jornada de mañana</td><td class=\"num\">0</td><td class=\"num\">1</td></tr>"));
+    EXPECT_THAT(html, HasSubstr("<tr><td>J2</td><td class=\"num\">1</td><td class=\"num\">1</td></tr>"));
 }
 
 TEST(Incidencias, CadaTipoTieneTituloConsejoAnclaYCuentaEnPalabras)
