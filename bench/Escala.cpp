@@ -159,10 +159,14 @@ double Mb(std::uintmax_t bytes)
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-// The import reads the Séneca file and SOLUC: its memory is bounded by the larger.
+// The import reads the Séneca file and the working tables (SOLUC, ASIGT...): its memory is bounded by the
+// largest of them.
 double MayorEntradaImportacion(const fs::path& carpeta)
 {
-    return Mb(std::max(fs::file_size(RutaSeneca(carpeta)), fs::file_size(carpeta / "SOLUC.DBF")));
+    std::uintmax_t mayor = fs::file_size(RutaSeneca(carpeta));
+    for (const fs::directory_entry& entrada : fs::directory_iterator(carpeta))
+        if (entrada.path().extension() == ".DBF") mayor = std::max(mayor, entrada.file_size());
+    return Mb(mayor);
 }
 
 // The bounds the runs' peak memory must keep, in MB: three times what the run reads, plus what the program
