@@ -210,8 +210,8 @@ int Comparar(const std::vector<int>& escalas, int repeticiones)
             exportar.cpu / sueloExportar.cpu, importar.segundos, importar.cpu, sueloImportar.segundos,
             sueloImportar.cpu, importar.cpu / sueloImportar.cpu, exportar.picoMb, sueloExportar.picoMb,
             CotaExportacion(entradas), importar.picoMb, sueloImportar.picoMb,
-            CotaImportacion(MayorEntradaImportacion(carpeta.ruta())), exportar.fsync,
-            exportar.numFsync, importar.fsync, importar.numFsync);
+            CotaImportacion(MayorEntradaImportacion(carpeta.ruta())), exportar.fsync, exportar.numFsync,
+            importar.fsync, importar.numFsync);
         std::fflush(stdout);
         tiempos[escala] = {exportar.cpu, importar.cpu};
     }
@@ -252,7 +252,8 @@ int ComprobarMemoria()
 {
     std::printf("| run | reads MB | peak MB | bound MB | |\n|---|---|---|---|---|\n");
     const auto linea = [](const char* que, double leido, double pico, double cota) {
-        std::printf("| %s | %.1f | %.0f | %.0f | %s |\n", que, leido, pico, cota, pico <= cota ? "bien" : "SUPERA");
+        std::printf("| %s | %.1f | %.0f | %.0f | %s |\n", que, leido, pico, cota,
+                    pico <= cota ? "bien" : "SUPERA");
         std::fflush(stdout);
         return pico <= cota;
     };
@@ -262,7 +263,8 @@ int ComprobarMemoria()
         GenerarCentro(carpeta.ruta(), 16);
         const double entradas =
             Mb(fs::file_size(RutaSeneca(carpeta.ruta())) + fs::file_size(RutaPlanificacion(carpeta.ruta())));
-        bien = linea("export at 16×", entradas, Medir("exportar", carpeta.ruta()).picoMb, CotaExportacion(entradas)) &&
+        bien = linea("export at 16×", entradas, Medir("exportar", carpeta.ruta()).picoMb,
+                     CotaExportacion(entradas)) &&
                bien;
     }
     {

@@ -43,7 +43,8 @@ struct MarcosRechazados {};
 
 // The frame answer is checked against the Séneca file the export read, before it touches any table. False
 // when it is missing or wrong; a file that is not Séneca's the export itself reports.
-bool ComprobarMarcos(std::ostream& errores, const FicheroIntercambio& seneca, const std::vector<std::string>& elegidos)
+bool ComprobarMarcos(std::ostream& errores, const FicheroIntercambio& seneca,
+                     const std::vector<std::string>& elegidos)
 {
     if (ClaseDe(seneca) != ClaseIntercambio::Seneca) return true;
     const std::vector<MarcoHorario> marcos = LeerMarcos(seneca);

@@ -1,13 +1,14 @@
+#include "data/CargaXml.h"
+
 #include "base/Error.h"
 #include "base/ErrorSistema.h"
 #include "base/Ruta.h"
-#include "data/CargaXml.h"
 #include "data/Libxml.h"
 #include "text/Texto.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
-#include <libxml/SAX2.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -264,7 +264,8 @@ private:
     bool seLee(const xmlNode* seccion) const
     {
         const std::optional<std::string> seq = Seq(seccion);
-        return (seq && std::find(leidas_.begin(), leidas_.end(), *seq) != leidas_.end()) || PrimeroDelBloque(seccion);
+        return (seq && std::find(leidas_.begin(), leidas_.end(), *seq) != leidas_.end()) ||
+               PrimeroDelBloque(seccion);
     }
 
     std::vector<std::string> leidas_; // UTF-8, as Seq() gives them

@@ -43,7 +43,8 @@ std::optional<std::string_view> NombreMarcado(xmlNode* dato, std::string& marcad
         atributo->children->type == XML_TEXT_NODE && atributo->children->next == nullptr &&
         atributo->children->content != nullptr) {
         const std::string_view nombre = reinterpret_cast<const char*>(atributo->children->content);
-        if (std::all_of(nombre.begin(), nombre.end(), [](char c) { return SinEscapar(static_cast<unsigned char>(c)); }))
+        if (std::all_of(nombre.begin(), nombre.end(),
+                        [](char c) { return SinEscapar(static_cast<unsigned char>(c)); }))
             return nombre;
     }
     marcado = QuitaBlancos(NodoXml(dato).marcado());

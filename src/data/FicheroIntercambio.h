@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +104,6 @@ private:
     bool tieneBloqueDatos_ = false;
     std::unique_ptr<FilasXml> filas_ = std::make_unique<FilasXml>(); // where the views point, moves or not
     std::vector<SeccionLeida> secciones_;
-    std::vector<Rango> registros_;                                   // per section group
+    std::vector<Rango> registros_;                                     // per section group
     std::unordered_map<std::string, std::vector<std::size_t>> porSeq_; // sections with a seq, by it (UTF-8)
 };

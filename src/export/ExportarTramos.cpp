@@ -48,7 +48,8 @@ struct Tramo {
     int numero = 0; // position within its frame's day, from 1
 };
 
-long long Minutos(const RegistroSeneca& registro, DatoTramo posicion, const char* campo, const FicheroIntercambio& doc)
+long long Minutos(const RegistroSeneca& registro, DatoTramo posicion, const char* campo,
+                  const FicheroIntercambio& doc)
 {
     const std::string texto = registro.valor(posicion);
     if (texto.empty()) return 0;

@@ -55,7 +55,8 @@ class Plantillas {
 public:
     // The dialog reloads the Séneca file on every activation; should that fail, or the file no longer hold
     // two frames, it uses the document the run loaded.
-    Plantillas(std::filesystem::path ficheroSeneca, const FicheroIntercambio& docCargado, Interaccion& interaccion);
+    Plantillas(std::filesystem::path ficheroSeneca, const FicheroIntercambio& docCargado,
+               Interaccion& interaccion);
 
     // FormActivate: reload, refill the frame list (clearing the selection), show the first frame.
     void FormActivate();

@@ -203,7 +203,8 @@ void EscribirInformeImportacion(ContextoImportacion& ctx, const fs::path& ficher
         AnotarChoques(ctx.informe, nombres, solucion);
         AnotarHorasSinColocar(ctx.informe, nombres, ctx.carpeta, solucion);
 
-        EscribirHtml(ruta, [&](const SalidaHtml& bloques) { Pagina(ctx, ficheroSeneca, resumen, profesores, bloques); });
+        EscribirHtml(ruta,
+                     [&](const SalidaHtml& bloques) { Pagina(ctx, ficheroSeneca, resumen, profesores, bloques); });
         std::vector<std::string> lineas = {"Profesores: " + std::to_string(profesores.size()) +
                                                "; sesiones regulares: " + std::to_string(regulares) +
                                                "; sesiones no regulares: " + std::to_string(noRegulares),

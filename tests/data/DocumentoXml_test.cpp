@@ -110,11 +110,12 @@ TEST(DocumentoXml, CargarSoloLasSeccionesLeidas)
     const auto registro = [](const std::string& valor) {
         return "<grupo_datos><dato>" + valor + "</dato><dato>x</dato></grupo_datos>";
     };
-    EscribirFichero(carpeta / "f.xml", "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"ANNO\"><dato>2026</dato>" +
-                                           registro("a") + "</grupo_datos><grupo_datos seq=\"EMPLEADOS\">" +
-                                           registro("e1") + registro("e2") + "</grupo_datos><grupo_datos "
-                                           "seq=\"MATERIAS\"><dato>m</dato>" + registro("m1") + registro("m2") +
-                                           "</grupo_datos></BLOQUE_DATOS></SERVICIO>");
+    EscribirFichero(carpeta / "f.xml",
+                    "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"ANNO\"><dato>2026</dato>" + registro("a") +
+                        "</grupo_datos><grupo_datos seq=\"EMPLEADOS\">" + registro("e1") + registro("e2") +
+                        "</grupo_datos><grupo_datos "
+                        "seq=\"MATERIAS\"><dato>m</dato>" +
+                        registro("m1") + registro("m2") + "</grupo_datos></BLOQUE_DATOS></SERVICIO>");
     const DocumentoXml entero = DocumentoXml::cargar(carpeta / "f.xml");
     const DocumentoXml parte = DocumentoXml::cargar(carpeta / "f.xml", {"EMPLEADOS"});
     const auto seqs = [](const DocumentoXml& doc) {

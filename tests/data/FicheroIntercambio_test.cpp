@@ -69,13 +69,17 @@ TEST(FicheroIntercambio, DaLoMismoQueElDocumentoEntero)
     const std::string ana = "<grupo_datos><dato nombre_dato=\"C\">1</dato><dato> Ana </dato></grupo_datos>";
     const std::vector<std::string> cuerpos = {
         // Sections repeated, in two blocks; one without seq, one with its records nested.
-        "<BLOQUE_DATOS><grupo_datos seq=\"A\"><dato>a1</dato>" + ana + "<dato>a2</dato></grupo_datos>"
-        "<grupo_datos>" + ana + "</grupo_datos></BLOQUE_DATOS><BLOQUE_DATOS><grupo_datos seq=\"A\">"
-        "<grupo_datos><dato>x<grupo_datos><dato>y</dato></grupo_datos>z</dato></grupo_datos></grupo_datos>"
-        "</BLOQUE_DATOS>",
+        "<BLOQUE_DATOS><grupo_datos seq=\"A\"><dato>a1</dato>" + ana +
+            "<dato>a2</dato></grupo_datos>"
+            "<grupo_datos>" +
+            ana +
+            "</grupo_datos></BLOQUE_DATOS><BLOQUE_DATOS><grupo_datos seq=\"A\">"
+            "<grupo_datos><dato>x<grupo_datos><dato>y</dato></grupo_datos>z</dato></grupo_datos></grupo_datos>"
+            "</BLOQUE_DATOS>",
         // Text between the records, blanks between and inside the values, CDATA, a comment.
-        "<BLOQUE_DATOS>\n <grupo_datos seq=\"B\">t1\n  " + ana + "\n  t2" + ana + "  <grupo_datos> <dato> </dato>"
-        "<dato><![CDATA[ <c> ]]><!-- n --></dato></grupo_datos>\n</grupo_datos>\n</BLOQUE_DATOS>",
+        "<BLOQUE_DATOS>\n <grupo_datos seq=\"B\">t1\n  " + ana + "\n  t2" + ana +
+            "  <grupo_datos> <dato> </dato>"
+            "<dato><![CDATA[ <c> ]]><!-- n --></dato></grupo_datos>\n</grupo_datos>\n</BLOQUE_DATOS>",
         // Names the markup shows as they are, and names it does not.
         "<BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\"><grupo_datos><dato nombre_dato=\"X_MATERIAOMG\">1</dato>"
         "<dato id=\"2\" nombre_dato=\"D_MATERIAC\">L</dato><dato nombre_dato=\"&amp;_X\">3</dato>"
@@ -83,8 +87,10 @@ TEST(FicheroIntercambio, DaLoMismoQueElDocumentoEntero)
         "<dato nombre_dato=\"D_MATERIAC_LARGA\"/><dato s:nombre_dato=\"X\" xmlns:s=\"urn:s\">5</dato>"
         "</grupo_datos></grupo_datos></BLOQUE_DATOS>",
         // Elements in a namespace are not the envelope's.
-        "<BLOQUE_DATOS xmlns:n=\"urn:n\"><n:grupo_datos seq=\"N\">" + ana + "</n:grupo_datos><grupo_datos "
-        "n:seq=\"M\" seq=\"M\">" + ana + "<n:grupo_datos><dato>n</dato></n:grupo_datos></grupo_datos></BLOQUE_DATOS>",
+        "<BLOQUE_DATOS xmlns:n=\"urn:n\"><n:grupo_datos seq=\"N\">" + ana +
+            "</n:grupo_datos><grupo_datos "
+            "n:seq=\"M\" seq=\"M\">" +
+            ana + "<n:grupo_datos><dato>n</dato></n:grupo_datos></grupo_datos></BLOQUE_DATOS>",
         "<OTRO><grupo_datos seq=\"A\">" + ana + "</grupo_datos></OTRO>",
     };
     CarpetaTemporal carpeta;

@@ -8,10 +8,10 @@
 
 #include <functional>
 #include <iostream>
-#include <utility>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
