@@ -3,7 +3,9 @@
 // libxml2 floor of the same inputs, their ratio, the peak memory beside its bound, and the time spent
 // waiting for fsync. Usage: bench_escala [--repeticiones N] [ESCALA...]   (default: 5 runs; 1 2 4 16);
 // bench_escala --soluc CELDAS: the import of the school at 1× with a SOLUC of that many cells;
-// bench_escala --generar ESCALA CARPETA, then bench_escala --medir exportar|soluc|importar CARPETA [CELDAS].
+// bench_escala --generar ESCALA CARPETA, then bench_escala --medir exportar|soluc|importar CARPETA [CELDAS];
+// bench_escala --memoria: the peak memory of the export at 16× and of the import of a million cells beside
+// their goals (exit status 1 when one is over).
 #include "CentroGenerado.h"
 
 #include "comun/Sesion.h"
@@ -157,6 +159,32 @@ double Mb(std::uintmax_t bytes)
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+// The import reads the Séneca file and the working tables (SOLUC, ASIGT...): its memory is bounded by the
+// largest of them.
+double MayorEntradaImportacion(const fs::path& carpeta)
+{
+    std::uintmax_t mayor = fs::file_size(RutaSeneca(carpeta));
+    for (const fs::directory_entry& entrada : fs::directory_iterator(carpeta))
+        if (entrada.path().extension() == ".DBF") mayor = std::max(mayor, entrada.file_size());
+    return Mb(mayor);
+}
+
+// The bounds the runs' peak memory must keep, in MB: three times what the run reads, plus what the program
+// holds whatever it reads; the import of a large SOLUC twice that table, as it writes its cells as it reads
+// them.
+double CotaExportacion(double entradasMb)
+{
+    return 3 * entradasMb + 40;
+}
+double CotaImportacion(double mayorEntradaMb)
+{
+    return 3 * mayorEntradaMb + 40;
+}
+double CotaSolucGrande(double solucMb)
+{
+    return 2 * solucMb + 60;
+}
+
 int Comparar(const std::vector<int>& escalas, int repeticiones)
 {
     std::printf(
@@ -181,8 +209,9 @@ int Comparar(const std::vector<int>& escalas, int repeticiones)
             escala, entradas, salida, exportar.segundos, exportar.cpu, sueloExportar.segundos, sueloExportar.cpu,
             exportar.cpu / sueloExportar.cpu, importar.segundos, importar.cpu, sueloImportar.segundos,
             sueloImportar.cpu, importar.cpu / sueloImportar.cpu, exportar.picoMb, sueloExportar.picoMb,
-            3 * entradas + 40, importar.picoMb, sueloImportar.picoMb, 3 * salida + 40, exportar.fsync,
-            exportar.numFsync, importar.fsync, importar.numFsync);
+            CotaExportacion(entradas), importar.picoMb, sueloImportar.picoMb,
+            CotaImportacion(MayorEntradaImportacion(carpeta.ruta())), exportar.fsync, exportar.numFsync,
+            importar.fsync, importar.numFsync);
         std::fflush(stdout);
         tiempos[escala] = {exportar.cpu, importar.cpu};
     }
@@ -208,13 +237,47 @@ int SolucGrande(long celdas, int repeticiones)
     Medir("exportar", carpeta.ruta());
     Medir("soluc", carpeta.ruta(), celdas);
     const Medida importar = Mediana("importar", carpeta.ruta(), repeticiones);
-    std::printf("| SOLUC cells | SOLUC.DBF MB | output MB | import s (processor) | peak MB import |\n");
+    const double soluc = Mb(fs::file_size(carpeta.ruta() / "SOLUC.DBF"));
+    std::printf("| SOLUC cells | SOLUC.DBF MB | output MB | import s (processor) | peak MB import (bound) |\n");
     std::printf("|---|---|---|---|---|\n");
-    std::printf("| %ld | %.1f | %.1f | %.3f (%.3f) | %.0f |\n", celdas,
-                Mb(fs::file_size(carpeta.ruta() / "SOLUC.DBF")),
+    std::printf("| %ld | %.1f | %.1f | %.3f (%.3f) | %.0f (%.0f) |\n", celdas, soluc,
                 Mb(fs::file_size(FicheroResultado(RutaSeneca(carpeta.ruta())))), importar.segundos, importar.cpu,
-                importar.picoMb);
+                importar.picoMb, CotaSolucGrande(soluc));
     return 0;
+}
+
+// One run of each: the export of the school at 16×, and the import of the school at 1× after a SOLUC of a
+// million cells. Not a timed test: what it checks is the peak memory of each, beside its bound.
+int ComprobarMemoria()
+{
+    std::printf("| run | reads MB | peak MB | bound MB | |\n|---|---|---|---|---|\n");
+    const auto linea = [](const char* que, double leido, double pico, double cota) {
+        std::printf("| %s | %.1f | %.0f | %.0f | %s |\n", que, leido, pico, cota,
+                    pico <= cota ? "bien" : "SUPERA");
+        std::fflush(stdout);
+        return pico <= cota;
+    };
+    bool bien = true;
+    {
+        const CarpetaTemporal carpeta;
+        GenerarCentro(carpeta.ruta(), 16);
+        const double entradas =
+            Mb(fs::file_size(RutaSeneca(carpeta.ruta())) + fs::file_size(RutaPlanificacion(carpeta.ruta())));
+        bien = linea("export at 16×", entradas, Medir("exportar", carpeta.ruta()).picoMb,
+                     CotaExportacion(entradas)) &&
+               bien;
+    }
+    {
+        const CarpetaTemporal carpeta;
+        GenerarCentro(carpeta.ruta(), 1);
+        Medir("exportar", carpeta.ruta());
+        Medir("soluc", carpeta.ruta(), 1000000);
+        const double soluc = Mb(fs::file_size(carpeta.ruta() / "SOLUC.DBF"));
+        bien = linea("import of 1,000,000 cells", soluc, Medir("importar", carpeta.ruta()).picoMb,
+                     CotaSolucGrande(soluc)) &&
+               bien;
+    }
+    return bien ? 0 : 1;
 }
 
 } // namespace
@@ -228,6 +291,7 @@ int main(int argc, char** argv)
         // A school left in a folder, to profile one run by hand (--medir exportar CARPETA).
         if (argumentos.size() == 3 && argumentos[0] == "--generar")
             return GenerarCentro(argumentos[2], std::stoi(argumentos[1])) > 0 ? 0 : 1;
+        if (argumentos.size() == 1 && argumentos[0] == "--memoria") return ComprobarMemoria();
         int repeticiones = 5;
         long celdasSoluc = 0;
         std::vector<int> escalas;

@@ -4,7 +4,6 @@
 #include "cli/Orden.h"
 #include "cli/TextosDelSistema.h"
 
-#include "base/Error.h"
 #include "comun/Sesion.h"
 #include "data/ClaseIntercambio.h"
 #include "export/Exportacion.h"
@@ -39,18 +38,16 @@ std::string OrdenDeNiveles(const Opciones& opciones)
     return orden + " > niveles.csv";
 }
 
-// The frame answer is checked before the export touches any table. False when it is missing or wrong.
-bool ComprobarMarcos(std::ostream& errores, const fs::path& ficheroSeneca,
+// The frame answer was refused, and the refusal told; the run ends before any table is touched.
+struct MarcosRechazados {};
+
+// The frame answer is checked against the Séneca file the export read, before it touches any table. False
+// when it is missing or wrong; a file that is not Séneca's the export itself reports.
+bool ComprobarMarcos(std::ostream& errores, const FicheroIntercambio& seneca,
                      const std::vector<std::string>& elegidos)
 {
-    std::vector<MarcoHorario> marcos;
-    try {
-        const DocumentoXml seneca = DocumentoXml::cargar(ficheroSeneca);
-        if (ClaseDe(seneca) != ClaseIntercambio::Seneca) return true;
-        marcos = LeerMarcos(seneca);
-    } catch (const Error&) {
-        return true; // the export itself reports an unreadable or mistaken file
-    }
+    if (ClaseDe(seneca) != ClaseIntercambio::Seneca) return true;
+    const std::vector<MarcoHorario> marcos = LeerMarcos(seneca);
     const auto existe = [&](const std::string& codigo) {
         return std::any_of(marcos.begin(), marcos.end(),
                            [&](const MarcoHorario& m) { return QuitaBlancos(m.codigo) == codigo; });
@@ -85,8 +82,16 @@ int OrdenExportar(const Opciones& opciones, const EntornoOrden& entorno)
 
     SesionTraspaso sesion;
     if (auto niveles = opciones.ruta(kNiveles)) usuario.niveles = LeerNiveles(*niveles);
-    if (!ComprobarMarcos(entorno.errores, *usuario.ficheroSeneca, usuario.marcos)) return kSalidaFaltaRespuesta;
-    switch (EjecutarExportacion(sesion, usuario, CarpetaDeTrabajo(opciones), senematerias)) {
+    const auto comprobarMarcos = [&](const FicheroIntercambio& seneca) {
+        if (!ComprobarMarcos(entorno.errores, seneca, usuario.marcos)) throw MarcosRechazados{};
+    };
+    FinTraspaso fin{};
+    try {
+        fin = EjecutarExportacion(sesion, usuario, CarpetaDeTrabajo(opciones), senematerias, comprobarMarcos);
+    } catch (const MarcosRechazados&) {
+        return kSalidaFaltaRespuesta;
+    }
+    switch (fin) {
     case FinTraspaso::Completado:
         ImprimirResumen(entorno.salida, sesion.informe);
         entorno.salida << "Proceso finalizado\n";

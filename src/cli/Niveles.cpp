@@ -6,7 +6,7 @@
 #include "base/ErrorSistema.h"
 #include "base/Ruta.h"
 #include "data/ClaseIntercambio.h"
-#include "data/DocumentoXml.h"
+#include "data/FicheroIntercambio.h"
 #include "comun/Publicacion.h"
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
@@ -84,7 +84,7 @@ std::map<std::string, InteraccionOrden::NivelCurso> LeerNiveles(const fs::path& 
 
 int OrdenNiveles(const Opciones& opciones, const EntornoOrden& entorno)
 {
-    const DocumentoXml seneca = DocumentoXml::cargar(opciones.rutaObligatoria(kSeneca));
+    const FicheroIntercambio seneca = FicheroIntercambio::leer(opciones.rutaObligatoria(kSeneca));
     ComprobarSeneca(seneca);
     // The levels an earlier export saved, by course key; the first row of a key counts, as in the dialog.
     std::map<std::string, InteraccionOrden::NivelCurso> guardados;
@@ -99,7 +99,7 @@ int OrdenNiveles(const Opciones& opciones, const EntornoOrden& entorno)
     }
     // The byte-order mark makes spreadsheets (Excel too) open the file as UTF-8, accents and all.
     std::string salida = std::string(kBom) + "CLAVE;NIVEL;CURSO;ESTUDIOS\n";
-    for (const NodoXml& curso : seneca.registros("CURSOS_DEL_CENTRO")) {
+    for (const RegistroLeido& curso : seneca.registros("CURSOS_DEL_CENTRO")) {
         if (curso.numDatos() < 2) continue;
         const std::string clave = curso.valor(1);
         const auto guardado = guardados.find(Izquierda(clave, AnchoDe(CamposCursosT(), "CLAVE")));

@@ -1,16 +1,18 @@
+#include "data/CargaXml.h"
+
 #include "base/Error.h"
 #include "base/ErrorSistema.h"
 #include "base/Ruta.h"
-#include "data/DocumentoXml.h"
-#include "data/DocumentoXmlImpl.h"
 #include "data/Libxml.h"
 #include "text/Texto.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <fstream>
 #include <optional>
 
@@ -25,6 +27,8 @@ namespace {
 // entity is fetched or expanded (external entities, "billion laughs").
 struct EstadoCarga {
     std::string entidad;
+    const AlCerrarElemento* alCerrar = nullptr;
+    std::exception_ptr fallo; // what alCerrar threw, kept while libxml2 unwinds its own frames
 };
 
 void RechazarEntidad(void* contexto, const xmlChar* nombre)
@@ -44,6 +48,22 @@ void AlDeclararEntidadNoAnalizada(void* contexto, const xmlChar* nombre, const x
                                   const xmlChar*)
 {
     RechazarEntidad(contexto, nombre);
+}
+
+// The tree builder's own end of an element, then the caller's turn with the element it closed.
+void AlCerrar(void* contexto, const xmlChar* nombre, const xmlChar* prefijo, const xmlChar* uri)
+{
+    auto* parser = static_cast<xmlParserCtxt*>(contexto);
+    auto* estado = static_cast<EstadoCarga*>(parser->_private);
+    xmlNode* elemento = parser->node;
+    xmlSAX2EndElementNs(contexto, nombre, prefijo, uri);
+    if (elemento == nullptr || estado->fallo) return;
+    try {
+        (*estado->alCerrar)(elemento);
+    } catch (...) {
+        estado->fallo = std::current_exception();
+        xmlStopParser(parser);
+    }
 }
 
 // Whether the bytes open with "<?xml" and a blank, after an optional byte order mark, in UTF-8 or UTF-16.
@@ -223,7 +243,7 @@ void ComprobarCodificacionDeclarada(const std::string& contenido, const xmlDoc* 
 
 } // namespace
 
-DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
+XmlCargado CargarXml(const fs::path& ruta, const AlCerrarElemento& alCerrar)
 {
     IniciarLibxml();
     const std::string contenido = LeerContenido(ruta);
@@ -235,6 +255,10 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
     parser->_private = &estado;
     parser->sax->entityDecl = &AlDeclararEntidad;
     parser->sax->unparsedEntityDecl = &AlDeclararEntidadNoAnalizada;
+    if (alCerrar) {
+        estado.alCerrar = &alCerrar;
+        parser->sax->endElementNs = &AlCerrar;
+    }
 
     CapturaErrores captura;
     PunteroXml<xmlDoc> doc(xmlCtxtReadMemory(parser.get(), contenido.data(), static_cast<int>(contenido.size()),
@@ -243,6 +267,7 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
     if (!estado.entidad.empty())
         throw Error("El fichero " + RutaTexto(ruta) + " declara la entidad \"" + estado.entidad +
                     "\"; un fichero de intercambio no usa entidades y no se carga");
+    if (estado.fallo) std::rethrow_exception(estado.fallo);
     if (!doc) {
         if (captura.hayError())
             throw Error("El fichero " + RutaTexto(ruta) + " no es un XML válido (línea " +
@@ -253,22 +278,67 @@ DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
 
     ComprobarCodificacionDeclarada(contenido, doc.get(), ruta);
 
-    auto impl = std::make_unique<Impl>();
-    impl->ruta = ruta;
-    impl->doc = std::move(doc);
-    impl->conDeclaracion = EmpiezaConDeclaracion(contenido.substr(0, 16));
-    impl->huella.anadir(contenido.data(), contenido.size());
-    return DocumentoXml(std::move(impl));
+    XmlCargado cargado;
+    cargado.doc = std::move(doc);
+    cargado.conDeclaracion = EmpiezaConDeclaracion(contenido.substr(0, 16));
+    cargado.huella.anadir(contenido.data(), contenido.size());
+    return cargado;
 }
 
-bool DocumentoXml::mismoContenido(const fs::path& fichero) const
+bool Huella::coincideCon(const fs::path& fichero) const
 {
     std::ifstream entrada(fichero, std::ios::binary);
-    Huella huella;
+    Huella leida;
     char bloque[1 << 16];
-    while (entrada && huella.tamano <= impl_->huella.tamano) {
+    while (entrada && leida.tamano <= tamano) {
         entrada.read(bloque, sizeof bloque);
-        huella.anadir(bloque, static_cast<std::size_t>(entrada.gcount()));
+        leida.anadir(bloque, static_cast<std::size_t>(entrada.gcount()));
     }
-    return !entrada.bad() && entrada.eof() && huella == impl_->huella;
+    return !entrada.bad() && entrada.eof() && leida == *this;
+}
+
+bool EsElemento(const xmlNode* nodo, const char* nombre)
+{
+    return nodo != nullptr && nodo->type == XML_ELEMENT_NODE && nodo->ns == nullptr &&
+           xmlStrEqual(nodo->name, BAD_CAST nombre);
+}
+
+bool EsSeccion(const xmlNode* nodo)
+{
+    if (!EsElemento(nodo, "grupo_datos") || !EsElemento(nodo->parent, "BLOQUE_DATOS")) return false;
+    const xmlNode* raiz = nodo->parent->parent;
+    return EsElemento(raiz, "SERVICIO") && raiz->parent != nullptr && raiz->parent->type == XML_DOCUMENT_NODE;
+}
+
+bool EsRegistro(const xmlNode* nodo)
+{
+    return EsElemento(nodo, "grupo_datos") && EsSeccion(nodo->parent);
+}
+
+std::optional<std::string> Seq(const xmlNode* seccion)
+{
+    for (xmlAttr* atributo = seccion->properties; atributo != nullptr; atributo = atributo->next)
+        if (atributo->ns == nullptr && xmlStrEqual(atributo->name, BAD_CAST "seq")) {
+            const PunteroXml<xmlChar> valor(xmlNodeGetContent(reinterpret_cast<xmlNode*>(atributo)));
+            return std::string(valor ? reinterpret_cast<const char*>(valor.get()) : "");
+        }
+    return std::nullopt;
+}
+
+void Vaciar(xmlNode* elemento, bool conAtributos)
+{
+    xmlFreeNodeList(elemento->children);
+    elemento->children = elemento->last = nullptr;
+    if (!conAtributos) return;
+    xmlFreePropList(elemento->properties);
+    elemento->properties = nullptr;
+}
+
+void QuitarVaciado(xmlNode*& vaciado, xmlNode* siguiente)
+{
+    if (vaciado != nullptr && vaciado->next == siguiente) {
+        xmlUnlinkNode(vaciado);
+        xmlFreeNode(vaciado);
+    }
+    vaciado = siguiente;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,9 +26,9 @@ bool EsGrupoDeProfesor(std::string_view seq)
            std::all_of(seq.begin() + kPrefijo.size(), seq.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Nombre(const DocumentoXml& doc)
+std::string Nombre(const std::filesystem::path& ruta)
 {
-    return "«" + RutaTexto(doc.ruta()) + "»";
+    return "«" + RutaTexto(ruta) + "»";
 }
 
 std::string SeccionesSeneca()
@@ -38,13 +39,11 @@ std::string SeccionesSeneca()
     return lista;
 }
 
-} // namespace
-
-ClaseIntercambio ClaseDe(const DocumentoXml& doc)
+// The class told by the seq of each section group, in document order.
+ClaseIntercambio ClaseDeSecciones(const std::vector<std::string>& seqs)
 {
     bool deSeneca = false;
-    for (const NodoXml& seccion : doc.secciones()) {
-        const std::string seq = seccion.atributo("seq");
+    for (const std::string& seq : seqs) {
         if (EsGrupoDeProfesor(seq)) return ClaseIntercambio::Planificacion;
         deSeneca = deSeneca || std::find(std::begin(kSeccionesSeneca), std::end(kSeccionesSeneca), seq) !=
                                    std::end(kSeccionesSeneca);
@@ -52,10 +51,18 @@ ClaseIntercambio ClaseDe(const DocumentoXml& doc)
     return deSeneca ? ClaseIntercambio::Seneca : ClaseIntercambio::Otra;
 }
 
-void ComprobarSeneca(const DocumentoXml& seneca)
+ClaseIntercambio ClaseDe(const DocumentoXml& doc)
 {
-    const std::string elegido = "El fichero elegido como fichero de SÉNECA, " + Nombre(seneca) + ",";
-    switch (ClaseDe(seneca)) {
+    std::vector<std::string> seqs;
+    for (const NodoXml& seccion : doc.secciones())
+        seqs.push_back(seccion.atributo("seq"));
+    return ClaseDeSecciones(seqs);
+}
+
+void ComprobarClase(const std::filesystem::path& ruta, ClaseIntercambio clase)
+{
+    const std::string elegido = "El fichero elegido como fichero de SÉNECA, " + Nombre(ruta) + ",";
+    switch (clase) {
     case ClaseIntercambio::Seneca:
         return;
     case ClaseIntercambio::Planificacion:
@@ -67,17 +74,37 @@ void ComprobarSeneca(const DocumentoXml& seneca)
     }
 }
 
-void ComprobarSenecaYPlanificacion(const DocumentoXml& seneca, const DocumentoXml& planificacion)
+} // namespace
+
+ClaseIntercambio ClaseDe(const FicheroIntercambio& fichero)
+{
+    std::vector<std::string> seqs;
+    for (const SeccionLeida& seccion : fichero.secciones())
+        seqs.push_back(seccion.seq);
+    return ClaseDeSecciones(seqs);
+}
+
+void ComprobarSeneca(const FicheroIntercambio& seneca)
+{
+    ComprobarClase(seneca.ruta(), ClaseDe(seneca));
+}
+
+void ComprobarSeneca(const DocumentoXml& seneca)
+{
+    ComprobarClase(seneca.ruta(), ClaseDe(seneca));
+}
+
+void ComprobarSenecaYPlanificacion(const FicheroIntercambio& seneca, const FicheroIntercambio& planificacion)
 {
     const ClaseIntercambio planificacionEs = ClaseDe(planificacion);
     if (ClaseDe(seneca) == ClaseIntercambio::Planificacion && planificacionEs == ClaseIntercambio::Seneca)
-        throw Error("Parece que se han intercambiado los ficheros: " + Nombre(seneca) +
-                    ", elegido como fichero de SÉNECA, es el de PLANIFICACIÓN, y " + Nombre(planificacion) +
+        throw Error("Parece que se han intercambiado los ficheros: " + Nombre(seneca.ruta()) +
+                    ", elegido como fichero de SÉNECA, es el de PLANIFICACIÓN, y " + Nombre(planificacion.ruta()) +
                     ", elegido como fichero de PLANIFICACIÓN, es el de SÉNECA. Elija primero el fichero de "
                     "SÉNECA y después el de PLANIFICACIÓN.");
     ComprobarSeneca(seneca);
     if (planificacionEs == ClaseIntercambio::Planificacion) return;
-    throw Error("El fichero elegido como fichero de PLANIFICACIÓN, " + Nombre(planificacion) +
+    throw Error("El fichero elegido como fichero de PLANIFICACIÓN, " + Nombre(planificacion.ruta()) +
                 (planificacionEs == ClaseIntercambio::Seneca ? ", es un fichero de SÉNECA"
                                                              : ", no es un fichero de Planificación") +
                 ": no tiene " + kGruposProfesor + ". " + kElijaPlanificacion);

@@ -9,17 +9,12 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// An element of that name without namespace, as a name step of an XPath expression selects it.
-bool EsElemento(const xmlNode* nodo, const char* nombre)
-{
-    return nodo->type == XML_ELEMENT_NODE && nodo->ns == nullptr && xmlStrEqual(nodo->name, BAD_CAST nombre);
-}
 
 bool EsDato(const xmlNode* nodo)
 {
@@ -214,17 +209,6 @@ std::vector<std::pair<xmlNode*, xmlNode*>> BloquesDatos(xmlNode* raiz)
     return bloques;
 }
 
-// The value of the element's seq attribute (no namespace), as UTF-8; nothing when absent.
-std::optional<std::string> Seq(xmlNode* seccion)
-{
-    for (xmlAttr* atributo = seccion->properties; atributo != nullptr; atributo = atributo->next)
-        if (atributo->ns == nullptr && xmlStrEqual(atributo->name, BAD_CAST "seq")) {
-            const PunteroXml<xmlChar> valor(xmlNodeGetContent(reinterpret_cast<xmlNode*>(atributo)));
-            return std::string(valor ? reinterpret_cast<const char*>(valor.get()) : "");
-        }
-    return std::nullopt;
-}
-
 } // namespace
 const DocumentoXml::Impl::Secciones& DocumentoXml::Impl::seccionesVigentes() const
 {
@@ -244,6 +228,77 @@ DocumentoXml::DocumentoXml(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 DocumentoXml::DocumentoXml(DocumentoXml&&) noexcept = default;
 DocumentoXml& DocumentoXml::operator=(DocumentoXml&&) noexcept = default;
 DocumentoXml::~DocumentoXml() = default;
+
+namespace {
+
+// Whether the element is the first of the first /SERVICIO/BLOQUE_DATOS.
+bool PrimeroDelBloque(const xmlNode* elemento)
+{
+    if (xmlPreviousElementSibling(const_cast<xmlNode*>(elemento)) != nullptr) return false;
+    for (const xmlNode* anterior = elemento->parent->prev; anterior != nullptr; anterior = anterior->prev)
+        if (EsElemento(anterior, "BLOQUE_DATOS")) return false;
+    return true;
+}
+
+// Empties, as they close, the section groups that will not be read, and their records as each closes.
+class Descarte {
+public:
+    explicit Descarte(const std::vector<std::string>& leidas)
+    {
+        for (const std::string& seccion : leidas)
+            leidas_.push_back(AnsiAUtf8(seccion));
+    }
+
+    void alCerrar(xmlNode* elemento)
+    {
+        if (EsRegistro(elemento) && !seLee(elemento->parent)) {
+            Vaciar(elemento, true);
+            QuitarVaciado(registroVaciado_, elemento);
+        } else if (EsSeccion(elemento)) {
+            registroVaciado_ = nullptr;
+            if (!seLee(elemento)) Vaciar(elemento, false);
+        }
+    }
+
+private:
+    bool seLee(const xmlNode* seccion) const
+    {
+        const std::optional<std::string> seq = Seq(seccion);
+        return (seq && std::find(leidas_.begin(), leidas_.end(), *seq) != leidas_.end()) ||
+               PrimeroDelBloque(seccion);
+    }
+
+    std::vector<std::string> leidas_; // UTF-8, as Seq() gives them
+    xmlNode* registroVaciado_ = nullptr;
+};
+
+} // namespace
+
+DocumentoXml DocumentoXml::cargar(const fs::path& ruta)
+{
+    return desde(ruta, CargarXml(ruta));
+}
+
+DocumentoXml DocumentoXml::cargar(const fs::path& ruta, const std::vector<std::string>& leidas)
+{
+    Descarte descarte(leidas);
+    return desde(ruta, CargarXml(ruta, [&descarte](xmlNode* elemento) { descarte.alCerrar(elemento); }));
+}
+
+DocumentoXml DocumentoXml::desde(const fs::path& ruta, XmlCargado cargado)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->ruta = ruta;
+    impl->doc = std::move(cargado.doc);
+    impl->conDeclaracion = cargado.conDeclaracion;
+    impl->huella = cargado.huella;
+    return DocumentoXml(std::move(impl));
+}
+
+bool DocumentoXml::mismoContenido(const fs::path& fichero) const
+{
+    return impl_->huella.coincideCon(fichero);
+}
 
 const fs::path& DocumentoXml::ruta() const
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Fichero;
+struct XmlCargado;
 struct _xmlNode;
 struct _xmlDoc;
 struct _xmlOutputBuffer;
@@ -95,6 +96,11 @@ public:
     // substitution. Throws Error naming the file (and line, column and parser message) when the
     // file cannot be read, is not well-formed, or declares entities.
     static DocumentoXml cargar(const std::filesystem::path& ruta);
+    // Loads as cargar() does, keeping whole only the section groups of /SERVICIO/BLOQUE_DATOS whose seq
+    // (Windows-1252) is one of `leidas`, and the first element of the first BLOQUE_DATOS; every other
+    // section group is emptied as it is read, its own attributes kept, so that memory holds only what
+    // will be read.
+    static DocumentoXml cargar(const std::filesystem::path& ruta, const std::vector<std::string>& leidas);
 
     DocumentoXml(DocumentoXml&&) noexcept;
     DocumentoXml& operator=(DocumentoXml&&) noexcept;
@@ -137,5 +143,6 @@ public:
 private:
     struct Impl;
     explicit DocumentoXml(std::unique_ptr<Impl> impl);
+    static DocumentoXml desde(const std::filesystem::path& ruta, XmlCargado cargado);
     std::unique_ptr<Impl> impl_;
 };

@@ -1,30 +1,16 @@
 #pragma once
 // What a DocumentoXml holds, shared by its reading, its node and document API and its writing.
+#include "data/CargaXml.h"
 #include "data/DocumentoXml.h"
 #include "data/Libxml.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-// A fingerprint of a file's bytes (64-bit FNV-1a), to tell whether a file still holds what was read.
-struct Huella {
-    std::uint64_t valor = 14695981039346656037ULL;
-    std::uintmax_t tamano = 0;
-
-    void anadir(const char* bytes, std::size_t longitud)
-    {
-        for (std::size_t i = 0; i < longitud; ++i)
-            valor = (valor ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ULL;
-        tamano += longitud;
-    }
-    bool operator==(const Huella&) const = default;
-};
 
 struct DocumentoXml::Impl {
     std::filesystem::path ruta;

@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Loads an exchange file and makes sure it has the envelope the steps read.
-DocumentoXml CargarIntercambio(const fs::path& fichero)
+FicheroIntercambio CargarIntercambio(const fs::path& fichero)
 {
-    DocumentoXml doc = DocumentoXml::cargar(fichero);
+    FicheroIntercambio doc = FicheroIntercambio::leer(fichero);
     if (!doc.tieneBloqueDatos())
         throw Error("El fichero " + RutaTexto(fichero) +
                     " no es un fichero de intercambio: le falta el bloque /SERVICIO/BLOQUE_DATOS.");
@@ -45,7 +45,7 @@ void ComprobarTablasLeidas(const fs::path& carpeta, const fs::path& senematerias
 }
 
 // Everything the user's files and folder can be wrong about is found here, before any table is deleted.
-void ComprobarAntesDeEmpezar(const DocumentoXml& docSeneca, const fs::path& carpeta, const fs::path& senematerias)
+void ComprobarAntesDeEmpezar(const FicheroIntercambio& docSeneca, const fs::path& carpeta, const fs::path& senematerias)
 {
     if (GruposAnnoAcademico(docSeneca).empty())
         throw Error("El fichero " + RutaTexto(docSeneca.ruta()) +
@@ -88,7 +88,7 @@ void CrearCarpetaTrabajo(const fs::path& carpeta)
 } // namespace
 
 FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion, const fs::path& carpeta,
-                                const fs::path& senematerias)
+                                const fs::path& senematerias, const ComprobacionSeneca& comprobarSeneca)
 {
     interaccion.mensaje("Debe disponer de 2 ficheros XML. Uno procedente de SÉNECA, y otro de PLANIFICACIÓN.\n"
                         "Ambos ficheros deberán estar ubicados en una misma carpeta.",
@@ -102,8 +102,9 @@ FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion
 
     std::optional<CursorOcupado> cursor(std::in_place, interaccion);
     CompletarPublicacion(carpeta);
-    const DocumentoXml docSeneca = CargarIntercambio(sesion.ficheroSeneca);
-    const DocumentoXml docPlanificacion = CargarIntercambio(sesion.ficheroPlanificacion);
+    const FicheroIntercambio docSeneca = CargarIntercambio(sesion.ficheroSeneca);
+    if (comprobarSeneca) comprobarSeneca(docSeneca);
+    const FicheroIntercambio docPlanificacion = CargarIntercambio(sesion.ficheroPlanificacion);
     ComprobarSenecaYPlanificacion(docSeneca, docPlanificacion);
     ComprobarAntesDeEmpezar(docSeneca, carpeta, senematerias);
     CrearCarpetaTrabajo(carpeta);

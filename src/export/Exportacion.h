@@ -2,9 +2,10 @@
 #include "comun/Informe.h"
 #include "comun/Interaccion.h"
 #include "comun/Sesion.h"
-#include "data/DocumentoXml.h"
+#include "data/FicheroIntercambio.h"
 
 #include <filesystem>
+#include <functional>
 
 // What every export step works with; one per run, so a second run starts afresh.
 struct ContextoExportacion {
@@ -13,8 +14,8 @@ struct ContextoExportacion {
     std::filesystem::path senematerias; // the reference subject table
     SesionTraspaso& sesion;
     Interaccion& interaccion;
-    const DocumentoXml& docSeneca;
-    const DocumentoXml& docPlanificacion;
+    const FicheroIntercambio& docSeneca;
+    const FicheroIntercambio& docPlanificacion;
     Informe informe{}; // what the steps dropped or defaulted, for the transfer report
 };
 
@@ -23,8 +24,12 @@ struct ContextoExportacion {
 // Sets sesion.resultadoTraspaso (1 on completion; -1 for a missing file in integrated mode).
 // The tables are written apart and put in place together only when the run completes: a run that fails
 // (throwing Error) or is cancelled leaves every table as it was.
+// comprobarSeneca, when given, sees the Séneca file as read, before the planning file is read and before any
+// table is touched; what it throws ends the run there.
+using ComprobacionSeneca = std::function<void(const FicheroIntercambio& seneca)>;
 FinTraspaso EjecutarExportacion(SesionTraspaso& sesion, Interaccion& interaccion,
-                                const std::filesystem::path& carpeta, const std::filesystem::path& senematerias);
+                                const std::filesystem::path& carpeta, const std::filesystem::path& senematerias,
+                                const ComprobacionSeneca& comprobarSeneca = {});
 
 // The steps, in the order the run calls them. Each rebuilds its own tables.
 void ExportarPeriodos(ContextoExportacion& ctx);

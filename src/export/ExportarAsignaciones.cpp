@@ -63,7 +63,7 @@ void ExportarAsignaciones(ContextoExportacion& ctx)
     for (const RegistroSeneca& registro : RegistrosDeSeccion(ctx.docSeneca, "MATERIAS")) {
         // The subjects' step has already noted the incomplete records.
         if (!registro.completo()) continue;
-        const RegistroMateria materia = LeerRegistroMateria(registro.nodo());
+        const RegistroMateria materia = LeerRegistroMateria(registro.datos());
         // A record that lost its subject name names no subject to teach.
         if (materia.nombre.empty()) continue;
         const auto codigo = codigos.find(QuitaBlancos(MayusculasAscii(Izquierda(materia.nombre, 80))));

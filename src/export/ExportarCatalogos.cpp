@@ -29,10 +29,10 @@ const std::vector<Catalogo> catalogos = {
 // The value for one field of the table. A value the record lacks leaves the field empty; a value it
 // holds must fit the field.
 std::string ValorCampo(const RegistroSeneca& registro, std::size_t posicion, const Campo& campo,
-                       const Catalogo& catalogo, const DocumentoXml& doc)
+                       const Catalogo& catalogo, const FicheroIntercambio& doc)
 {
     const std::string valor = registro.valor(posicion);
-    if (campo.tipo != 'I' || posicion > registro.nodo().numDatos()) return valor;
+    if (campo.tipo != 'I' || posicion > registro.datos().numDatos()) return valor;
     long long numero = 0;
     if (!LeerEnteroEstricto(valor, numero) || numero < std::numeric_limits<std::int32_t>::min() ||
         numero > std::numeric_limits<std::int32_t>::max())

@@ -129,7 +129,7 @@ void ExportarMaterias(ContextoExportacion& ctx)
 
     ListasMaterias listas;
     for (const RegistroSeneca& registro : RegistrosCompletos(ctx, "MATERIAS")) {
-        const RegistroMateria materia = LeerRegistroMateria(registro.nodo());
+        const RegistroMateria materia = LeerRegistroMateria(registro.datos());
 
         std::string cod, codLargo;
         if (senematerias.localizar("NOMBRE", {materia.nombre})) {

@@ -13,8 +13,8 @@ void ExportarPeriodos(ContextoExportacion& ctx)
     Tabla periodos = Tabla::rehacer(ctx.carpeta, "PERIODOS", CamposPeriodos());
 
     std::string anno, inicio, fin;
-    const std::vector<NodoXml> grupos = GruposAnnoAcademico(ctx.docSeneca);
-    for (const NodoXml& grupo : grupos) {
+    const std::vector<RegistroLeido> grupos = GruposAnnoAcademico(ctx.docSeneca);
+    for (const RegistroLeido& grupo : grupos) {
         anno = grupo.valor(kAnno);
         inicio = grupo.valor(kPrimerDia);
         fin = grupo.valor(kUltimoDia);
@@ -32,7 +32,7 @@ void ExportarPeriodos(ContextoExportacion& ctx)
 
     // Without both dates the year takes those of the school's first time frame.
     if (inicio.empty() || fin.empty()) {
-        const std::vector<NodoXml> jornadas = ctx.docSeneca.registros("JORNADAS_ESCOLARES");
+        const std::vector<RegistroLeido> jornadas = ctx.docSeneca.registros("JORNADAS_ESCOLARES");
         if (!jornadas.empty() && jornadas.front().numDatos() >= kDatosMinimos) {
             inicio = jornadas.front().valor(kInicioMarco);
             fin = jornadas.front().valor(kFinMarco);

@@ -31,7 +31,7 @@ enum DatoCarga : std::size_t {
 
 // Where a load was read, for the messages.
 struct Origen {
-    const DocumentoXml& doc;
+    const FicheroIntercambio& doc;
     std::string seccion;
     std::size_t numRegistro;
 };
@@ -53,7 +53,7 @@ struct Carga {
     std::string donde; // for the transfer report (UTF-8)
 };
 
-Carga LeerCarga(const NodoXml& registro, const Origen& origen)
+Carga LeerCarga(const RegistroLeido& registro, const Origen& origen)
 {
     Carga carga{origen,
                 registro.valorSinQuitar(kMateria),
@@ -138,7 +138,7 @@ public:
     {
     }
 
-    void profesor(const NodoXml& seccion, std::size_t numero)
+    void profesor(const RegistroLeido& seccion, std::size_t numero)
     {
         if (seccion.numDatos() == 0) return;
         std::string abrev;
@@ -157,7 +157,7 @@ public:
                                                                    ", X_EMPLEADO «" + AnsiAUtf8(empleado) + "»)");
 
         Origen origen{ctx_.docPlanificacion, "PROFESOR_" + std::to_string(numero), 0};
-        for (const NodoXml& registro : ctx_.docPlanificacion.registros(origen.seccion)) {
+        for (const RegistroLeido& registro : ctx_.docPlanificacion.registros(origen.seccion)) {
             ++origen.numRegistro;
             if (registro.numDatos() == 0) continue;
             Carga leida = LeerCarga(registro, origen);
@@ -245,8 +245,8 @@ private:
 void ExportarPlanificacion(ContextoExportacion& ctx)
 {
     Planificacion planificacion(ctx);
-    const std::vector<NodoXml> secciones = ctx.docPlanificacion.secciones();
+    const std::vector<SeccionLeida>& secciones = ctx.docPlanificacion.secciones();
     for (std::size_t n = 1; n <= secciones.size(); ++n)
-        planificacion.profesor(secciones[n - 1], n);
+        planificacion.profesor(secciones[n - 1].propios, n);
     planificacion.cerrar();
 }

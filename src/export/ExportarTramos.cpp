@@ -22,7 +22,7 @@ struct MarcosElegidos {
     std::string primero, segundo;
 };
 
-MarcosElegidos ElegirMarcos(ContextoExportacion& ctx, const std::vector<NodoXml>& jornadas)
+MarcosElegidos ElegirMarcos(ContextoExportacion& ctx, const std::vector<RegistroLeido>& jornadas)
 {
     if (!HayQueElegirMarcos(jornadas.size())) return {CodigoMarco(jornadas.front().valor(kCodigoMarco)), ""};
     for (;;) {
@@ -48,7 +48,8 @@ struct Tramo {
     int numero = 0; // position within its frame's day, from 1
 };
 
-long long Minutos(const RegistroSeneca& registro, DatoTramo posicion, const char* campo, const DocumentoXml& doc)
+long long Minutos(const RegistroSeneca& registro, DatoTramo posicion, const char* campo,
+                  const FicheroIntercambio& doc)
 {
     const std::string texto = registro.valor(posicion);
     if (texto.empty()) return 0;
@@ -64,7 +65,7 @@ long long Minutos(const RegistroSeneca& registro, DatoTramo posicion, const char
 // The slots of the chosen frames in file order, numbered within each frame. An empty frame code (also a
 // record too short to have one) belongs to no frame. All are read before the first row is written, so a bad
 // minute count leaves the table empty rather than half-written.
-std::vector<Tramo> LeerTramos(const DocumentoXml& doc, const MarcosElegidos& marcos, Informe& informe)
+std::vector<Tramo> LeerTramos(const FicheroIntercambio& doc, const MarcosElegidos& marcos, Informe& informe)
 {
     std::vector<Tramo> tramos;
     int contadorPrimero = 0, contadorSegundo = 0;
@@ -129,7 +130,7 @@ bool PrimerMarcoEsCero(const std::vector<Tramo>& tramos)
 
 void ExportarTramos(ContextoExportacion& ctx)
 {
-    const std::vector<NodoXml> jornadas = ctx.docSeneca.registros("JORNADAS_ESCOLARES");
+    const std::vector<RegistroLeido> jornadas = ctx.docSeneca.registros("JORNADAS_ESCOLARES");
     if (jornadas.empty())
         throw Error("El fichero de SÉNECA «" + RutaTexto(ctx.docSeneca.ruta()) +
                     "» no tiene ningún Marco Horario (sección JORNADAS_ESCOLARES): no se pueden escribir los "

@@ -15,22 +15,22 @@ struct VistaMarco {
     std::optional<std::vector<std::string>> horas;
 };
 
-VistaMarco Vista(const DocumentoXml& doc, const std::string& codigo)
+VistaMarco Vista(const FicheroIntercambio& doc, const std::string& codigo)
 {
     VistaMarco vista;
-    const std::vector<NodoXml> jornadas = doc.registros("JORNADAS_ESCOLARES");
+    const std::vector<RegistroLeido> jornadas = doc.registros("JORNADAS_ESCOLARES");
     if (jornadas.size() > 1) {
-        for (const NodoXml& jornada : jornadas) {
+        for (const RegistroLeido& jornada : jornadas) {
             if (jornada.valorSinQuitar(kCodigoMarco) != codigo) continue;
             vista.nombre = jornada.valorSinQuitar(kNombreMarco);
             vista.fecha1 = jornada.valorSinQuitar(kInicioMarco);
             vista.fecha2 = jornada.valorSinQuitar(kFinMarco);
         }
     }
-    const std::vector<NodoXml> tramos = doc.registros("TRAMOS_HORARIOS");
+    const std::vector<RegistroLeido> tramos = doc.registros("TRAMOS_HORARIOS");
     if (tramos.size() > 1) {
         vista.horas.emplace();
-        for (const NodoXml& tramo : tramos)
+        for (const RegistroLeido& tramo : tramos)
             if (tramo.valorSinQuitar(kMarcoDelTramo) == codigo)
                 vista.horas->push_back(tramo.valorSinQuitar(kNombreTramo));
     }
@@ -39,10 +39,10 @@ VistaMarco Vista(const DocumentoXml& doc, const std::string& codigo)
 
 } // namespace
 
-std::vector<MarcoHorario> LeerMarcos(const DocumentoXml& doc)
+std::vector<MarcoHorario> LeerMarcos(const FicheroIntercambio& doc)
 {
     std::vector<MarcoHorario> marcos;
-    for (const NodoXml& jornada : doc.registros("JORNADAS_ESCOLARES"))
+    for (const RegistroLeido& jornada : doc.registros("JORNADAS_ESCOLARES"))
         marcos.push_back({jornada.valorSinQuitar(kCodigoMarco), jornada.valorSinQuitar(kNombreMarco),
                           jornada.valorSinQuitar(kInicioMarco), jornada.valorSinQuitar(kFinMarco)});
     return marcos;
@@ -53,14 +53,14 @@ std::string CodigoMarco(const std::string& leido)
     return Izquierda(QuitaBlancos(leido), kAnchoCodigoMarco);
 }
 
-std::string NombreMarco(const DocumentoXml& doc, const std::string& codigo)
+std::string NombreMarco(const FicheroIntercambio& doc, const std::string& codigo)
 {
     for (const MarcoHorario& marco : LeerMarcos(doc))
         if (CodigoMarco(marco.codigo) == codigo) return QuitaBlancos(marco.nombre);
     return {};
 }
 
-Plantillas::Plantillas(std::filesystem::path ficheroSeneca, const DocumentoXml& docCargado,
+Plantillas::Plantillas(std::filesystem::path ficheroSeneca, const FicheroIntercambio& docCargado,
                        Interaccion& interaccion)
     : ficheroSeneca_(std::move(ficheroSeneca)), docCargado_(docCargado), interaccion_(interaccion)
 {
@@ -75,17 +75,17 @@ void Plantillas::FormActivate()
         if (docCargado_.mismoContenido(ficheroSeneca_)) {
             docMarcos_.reset();
         } else {
-            docMarcos_ = DocumentoXml::cargar(ficheroSeneca_);
+            docMarcos_ = FicheroIntercambio::leer(ficheroSeneca_);
             if (!HayQueElegirMarcos(docMarcos_->registros("JORNADAS_ESCOLARES").size())) docMarcos_.reset();
         }
     } catch (const Error&) {
         docMarcos_.reset();
     }
-    const DocumentoXml& doc = docMarcos_ ? *docMarcos_ : docCargado_;
-    const std::vector<NodoXml> jornadas = doc.registros("JORNADAS_ESCOLARES");
+    const FicheroIntercambio& doc = docMarcos_ ? *docMarcos_ : docCargado_;
+    const std::vector<RegistroLeido> jornadas = doc.registros("JORNADAS_ESCOLARES");
     if (HayQueElegirMarcos(jornadas.size())) {
         lineas_.clear();
-        for (const NodoXml& jornada : jornadas)
+        for (const RegistroLeido& jornada : jornadas)
             lineas_.push_back(jornada.valorSinQuitar(kCodigoMarco));
     }
     ListBox2Click(0);
@@ -95,7 +95,7 @@ void Plantillas::ListBox2Click(std::size_t linea)
 {
     if (linea >= lineas_.size() && !lineas_.empty()) return;
     lineaEnVista_ = linea;
-    const DocumentoXml& doc = docMarcos_ ? *docMarcos_ : docCargado_;
+    const FicheroIntercambio& doc = docMarcos_ ? *docMarcos_ : docCargado_;
     // With an empty list the drop-down text is empty, and so is the code in view.
     VistaMarco vista = Vista(doc, linea < lineas_.size() ? lineas_[linea] : std::string());
     nombre_ = std::move(vista.nombre);

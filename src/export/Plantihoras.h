@@ -1,6 +1,6 @@
 #pragma once
 #include "comun/Interaccion.h"
-#include "data/DocumentoXml.h"
+#include "data/FicheroIntercambio.h"
 
 #include <filesystem>
 #include <optional>
@@ -29,13 +29,13 @@ struct MarcoHorario {
 };
 
 // The frames of a Séneca document, in document order.
-std::vector<MarcoHorario> LeerMarcos(const DocumentoXml& doc);
+std::vector<MarcoHorario> LeerMarcos(const FicheroIntercambio& doc);
 
 // Frame codes are compared on their first ten characters, without outer blanks, as DIASHORAST keeps them.
 std::string CodigoMarco(const std::string& leido);
 // The name of the first frame of that code (as CodigoMarco gives it), without outer blanks; empty when the
 // document has no such frame.
-std::string NombreMarco(const DocumentoXml& doc, const std::string& codigo);
+std::string NombreMarco(const FicheroIntercambio& doc, const std::string& codigo);
 
 // Whether a school with this many frames chooses them in the dialog; with fewer, its one frame is used.
 inline bool HayQueElegirMarcos(std::size_t marcos)
@@ -55,7 +55,8 @@ class Plantillas {
 public:
     // The dialog reloads the Séneca file on every activation; should that fail, or the file no longer hold
     // two frames, it uses the document the run loaded.
-    Plantillas(std::filesystem::path ficheroSeneca, const DocumentoXml& docCargado, Interaccion& interaccion);
+    Plantillas(std::filesystem::path ficheroSeneca, const FicheroIntercambio& docCargado,
+               Interaccion& interaccion);
 
     // FormActivate: reload, refill the frame list (clearing the selection), show the first frame.
     void FormActivate();
@@ -81,9 +82,9 @@ public:
 
 private:
     std::filesystem::path ficheroSeneca_;
-    const DocumentoXml& docCargado_;
+    const FicheroIntercambio& docCargado_;
     Interaccion& interaccion_;
-    std::optional<DocumentoXml> docMarcos_;
+    std::optional<FicheroIntercambio> docMarcos_;
     std::vector<std::string> lineas_;
     std::size_t lineaEnVista_ = 0;
     std::string nombre_ = "-", fecha1_ = "-", fecha2_ = "-";

@@ -7,7 +7,7 @@ enum DatoMateria : std::size_t { kOfertaMateria = 1, kNombreMateria, kClaveMater
 
 } // namespace
 
-RegistroMateria LeerRegistroMateria(const NodoXml& registro)
+RegistroMateria LeerRegistroMateria(const RegistroLeido& registro)
 {
     RegistroMateria materia;
     if (registro.numDatos() >= kClaveMateria) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "data/DocumentoXml.h"
+#include "data/FicheroIntercambio.h"
 
 #include <string>
 
@@ -14,4 +14,4 @@ struct RegistroMateria {
 // Reads the third value first, then the second, then the first; when the second and third land in the
 // same place the second wins and the other place stays empty. A record with only two values has no
 // third to place.
-RegistroMateria LeerRegistroMateria(const NodoXml& registro);
+RegistroMateria LeerRegistroMateria(const RegistroLeido& registro);

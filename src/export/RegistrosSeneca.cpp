@@ -35,17 +35,17 @@ const char* SeccionEnPalabras(std::string_view seccion)
 
 } // namespace
 
-std::vector<NodoXml> GruposAnnoAcademico(const DocumentoXml& doc)
+std::vector<RegistroLeido> GruposAnnoAcademico(const FicheroIntercambio& doc)
 {
-    const std::vector<NodoXml> secciones = doc.secciones();
-    std::vector<NodoXml> grupos;
+    const std::vector<SeccionLeida>& secciones = doc.secciones();
+    std::vector<RegistroLeido> grupos;
     for (std::size_t i = 0; i < secciones.size() && i < kGruposConAnno; ++i)
-        if (secciones[i].numDatos() >= kDatosMinimos) grupos.push_back(secciones[i]);
+        if (secciones[i].propios.numDatos() >= kDatosMinimos) grupos.push_back(secciones[i].propios);
     return grupos;
 }
 
-RegistroSeneca::RegistroSeneca(std::string_view seccion, std::size_t numero, NodoXml nodo)
-    : seccion_(seccion), numero_(numero), nodo_(nodo)
+RegistroSeneca::RegistroSeneca(std::string_view seccion, std::size_t numero, RegistroLeido datos)
+    : seccion_(seccion), numero_(numero), datos_(datos)
 {
 }
 
@@ -53,18 +53,18 @@ std::string RegistroSeneca::descripcion() const
 {
     std::string texto = "registro nº " + std::to_string(numero_) + " de " + SeccionEnPalabras(seccion_) +
                         " (sección " + std::string(seccion_) + ")";
-    for (std::size_t i = 1; i <= std::min(kDatosDescritos, nodo_.numDatos()); ++i)
-        texto += (i > 1 ? ", «" : ": «") + AnsiAUtf8(nodo_.valor(i)) + "»";
+    for (std::size_t i = 1; i <= std::min(kDatosDescritos, datos_.numDatos()); ++i)
+        texto += (i > 1 ? ", «" : ": «") + AnsiAUtf8(datos_.valor(i)) + "»";
     return texto;
 }
 
-std::vector<RegistroSeneca> RegistrosDeSeccion(const DocumentoXml& doc, std::string_view seccion)
+std::vector<RegistroSeneca> RegistrosDeSeccion(const FicheroIntercambio& doc, std::string_view seccion)
 {
-    const std::vector<NodoXml> nodos = doc.registros(seccion);
+    const std::vector<RegistroLeido> datos = doc.registros(seccion);
     std::vector<RegistroSeneca> registros;
-    registros.reserve(nodos.size());
-    for (std::size_t i = 0; i < nodos.size(); ++i)
-        registros.emplace_back(seccion, i + 1, nodos[i]);
+    registros.reserve(datos.size());
+    for (std::size_t i = 0; i < datos.size(); ++i)
+        registros.emplace_back(seccion, i + 1, datos[i]);
     return registros;
 }
 

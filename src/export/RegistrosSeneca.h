@@ -22,29 +22,29 @@ enum DatoJornada : std::size_t { kCodigoMarco = 1, kNombreMarco, kInicioMarco, k
 enum DatoTramo : std::size_t { kCodigoTramo = 1, kNombreTramo, kInicioTramo, kFinTramo, kMarcoDelTramo };
 
 // The first two section groups of the file that hold the academic year, in document order.
-std::vector<NodoXml> GruposAnnoAcademico(const DocumentoXml& doc);
+std::vector<RegistroLeido> GruposAnnoAcademico(const FicheroIntercambio& doc);
 
 // A record of a section, with its number among all the records of that section (from 1). The section's
 // name is the caller's text, which outlives the record.
 class RegistroSeneca {
 public:
-    RegistroSeneca(std::string_view seccion, std::size_t numero, NodoXml nodo);
+    RegistroSeneca(std::string_view seccion, std::size_t numero, RegistroLeido datos);
 
-    const NodoXml& nodo() const { return nodo_; }
+    const RegistroLeido& datos() const { return datos_; }
     std::size_t numero() const { return numero_; }
-    std::string valor(std::size_t posicion) const { return nodo_.valor(posicion); }
-    bool completo() const { return nodo_.numDatos() >= kDatosMinimos; }
+    std::string valor(std::size_t posicion) const { return datos_.valor(posicion); }
+    bool completo() const { return datos_.numDatos() >= kDatosMinimos; }
     // "registro nº N de Profesores (sección EMPLEADOS): «v1», «v2», «v3»" (UTF-8), for the transfer report.
     std::string descripcion() const;
 
 private:
     std::string_view seccion_;
     std::size_t numero_;
-    NodoXml nodo_;
+    RegistroLeido datos_;
 };
 
 // Every record of a section, in document order.
-std::vector<RegistroSeneca> RegistrosDeSeccion(const DocumentoXml& doc, std::string_view seccion);
+std::vector<RegistroSeneca> RegistrosDeSeccion(const FicheroIntercambio& doc, std::string_view seccion);
 
 // The complete records of a section of the Séneca file, in document order; each short one is noted in
 // the report as incomplete.

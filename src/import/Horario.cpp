@@ -226,9 +226,9 @@ public:
              Titulares(carpeta, "AULAT", "NOMBRE", nullptr, false, solucion_.celdas, &CeldaSoluc::aula)});
     }
 
-    std::string pagina() const
+    // The page's content, grid after grid, into a page titled "Horarios" with kEstiloHorarios.
+    void llenar(PaginaHtml& pagina) const
     {
-        PaginaHtml pagina("Horarios", kEstiloHorarios);
         pagina.parrafo(subtitulo_);
         pagina.marcado(seccionChoques());
         pagina.marcado("<p class=\"buscador\"><label for=\"filtro\">Buscar profesor, grupo o aula:</label> "
@@ -244,7 +244,6 @@ public:
             for (const Titular& titular : grupo.titulares)
                 pagina.marcado(rejilla(grupo, titular));
         pagina.marcado(kGuionFiltro);
-        return pagina.terminar();
     }
 
 private:
@@ -504,11 +503,18 @@ std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const
 std::string PaginaHorarios(const fs::path& carpeta, const std::map<std::string, std::string>& marcos,
                            std::time_t generado)
 {
-    return Pintor(carpeta, marcos, generado).pagina();
+    PaginaHtml pagina("Horarios", kEstiloHorarios);
+    Pintor(carpeta, marcos, generado).llenar(pagina);
+    return pagina.terminar();
 }
 
 void EscribirHorarios(const fs::path& carpeta, const fs::path& salida,
                       const std::map<std::string, std::string>& marcos, std::time_t generado)
 {
-    EscribirHtml(salida, PaginaHorarios(carpeta, marcos, generado));
+    const Pintor pintor(carpeta, marcos, generado);
+    EscribirHtml(salida, [&pintor](const SalidaHtml& bloques) {
+        PaginaHtml pagina("Horarios", kEstiloHorarios, bloques);
+        pintor.llenar(pagina);
+        pagina.cerrar();
+    });
 }

@@ -20,15 +20,20 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// What the import reads of the Séneca file besides its academic year: the staff and units that the working
+// tables must come from (ComprobarOrigenTablas), and the names of the time frames (NombresMarcos).
+const std::vector<std::string> kSeccionesLeidas = {"EMPLEADOS", "UNIDADES", "JORNADAS_ESCOLARES"};
+
 DocumentoXml CargarSeneca(const fs::path& fichero)
 {
     try {
-        return DocumentoXml::cargar(fichero);
+        return DocumentoXml::cargar(fichero, kSeccionesLeidas);
     } catch (const Error& error) {
         throw Error("El fichero elegido no es un XML de SÉNECA que se pueda leer; no se ha escrito nada. " +
                     std::string(error.what()));

@@ -96,10 +96,11 @@ void AnotarHorasSinColocar(Informe& informe, const NombresCentro& nombres, const
     }
 }
 
-std::string Pagina(const ContextoImportacion& ctx, const fs::path& ficheroSeneca, const ResumenInforme& resumen,
-                   const std::vector<std::vector<std::string>>& profesores)
+// The report, handed to bloques as it is built.
+void Pagina(const ContextoImportacion& ctx, const fs::path& ficheroSeneca, const ResumenInforme& resumen,
+            const std::vector<std::vector<std::string>>& profesores, const SalidaHtml& bloques)
 {
-    PaginaHtml pagina("Informe de la importación hacia Séneca");
+    PaginaHtml pagina("Informe de la importación hacia Séneca", {}, bloques);
     pagina.parrafo("Importación terminada el " + FechaHoraActual() +
                    ". Carpeta de trabajo: " + RutaTexto(ctx.carpeta));
     pagina.resumen(ctx.informe);
@@ -116,7 +117,7 @@ std::string Pagina(const ContextoImportacion& ctx, const fs::path& ficheroSeneca
                  profesores);
     // Without the pictures there is nothing to link to.
     pagina.incidencias(ctx.informe, !resumen.horarios.empty());
-    return pagina.terminar();
+    pagina.cerrar();
 }
 
 } // namespace
@@ -202,7 +203,8 @@ void EscribirInformeImportacion(ContextoImportacion& ctx, const fs::path& ficher
         AnotarChoques(ctx.informe, nombres, solucion);
         AnotarHorasSinColocar(ctx.informe, nombres, ctx.carpeta, solucion);
 
-        EscribirHtml(ruta, Pagina(ctx, ficheroSeneca, resumen, profesores));
+        EscribirHtml(ruta,
+                     [&](const SalidaHtml& bloques) { Pagina(ctx, ficheroSeneca, resumen, profesores, bloques); });
         std::vector<std::string> lineas = {"Profesores: " + std::to_string(profesores.size()) +
                                                "; sesiones regulares: " + std::to_string(regulares) +
                                                "; sesiones no regulares: " + std::to_string(noRegulares),

@@ -7,8 +7,10 @@
 #include "data/Fichero.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -76,6 +78,12 @@ std::string EscaparHtml(std::string_view texto)
     return escapado;
 }
 
+PaginaHtml::PaginaHtml(std::string_view titulo, std::string_view estilo, SalidaHtml salida)
+    : PaginaHtml(titulo, estilo)
+{
+    salida_ = std::move(salida);
+}
+
 PaginaHtml::PaginaHtml(std::string_view titulo, std::string_view estilo)
 {
     html_ = "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
@@ -87,17 +95,20 @@ void PaginaHtml::encabezado(std::string_view texto, std::string_view id)
 {
     html_ += id.empty() ? "<h2>" : "<h2 id=\"" + EscaparHtml(id) + "\">";
     html_ += EscaparHtml(texto) + "</h2>\n";
+    soltar();
 }
 
 void PaginaHtml::parrafo(std::string_view texto)
 {
     html_ += "<p>" + EscaparHtml(texto) + "</p>\n";
+    soltar();
 }
 
 void PaginaHtml::marcado(std::string_view html)
 {
     html_ += html;
     html_ += "\n";
+    soltar();
 }
 
 void PaginaHtml::tabla(const std::vector<std::string>& columnas,
@@ -115,6 +126,7 @@ void PaginaHtml::tabla(const std::vector<std::string>& columnas,
             html_ += (numero ? "<td class=\"num\">" : "<td>") + EscaparHtml(celda) + "</td>";
         }
         html_ += "</tr>\n";
+        soltar();
     }
     html_ += "</table>\n";
 }
@@ -131,6 +143,7 @@ void PaginaHtml::resumen(const Informe& informe)
         html_ += "<li><a href=\"#" + AnclaIncidencia(tipo) + "\">" +
                  EscaparHtml(CantidadIncidencias(tipo, cuantas)) + "</a></li>\n";
     html_ += "</ul>\n</div>\n";
+    soltar();
 }
 
 void PaginaHtml::incidencias(const Informe& informe, bool conEnlaces)
@@ -153,6 +166,7 @@ void PaginaHtml::incidencias(const Informe& informe, bool conEnlaces)
             if (conEnlaces && !nota->enlace.empty())
                 html_ += " <a class=\"ver\" href=\"" + EscaparHtml(nota->enlace) + "\">ver en el horario</a>";
             html_ += "</li>\n";
+            soltar();
         }
         html_ += "</ul>\n</div>\n";
     }
@@ -163,9 +177,49 @@ std::string PaginaHtml::terminar()
     return html_ + "</body>\n</html>\n";
 }
 
+void PaginaHtml::cerrar()
+{
+    html_ += "</body>\n</html>\n";
+    salida_(html_);
+    html_.clear();
+}
+
+void PaginaHtml::soltar()
+{
+    // Blocks of this size keep the writes few and the memory small.
+    constexpr std::size_t kBloque = 1 << 16;
+    if (!salida_ || html_.size() < kBloque) return;
+    salida_(html_);
+    html_.clear();
+}
+
+namespace {
+
+[[noreturn]] void FalloAlEscribir(const std::filesystem::path& ruta, std::error_code error)
+{
+    throw Error("No se puede escribir el fichero " + RutaTexto(ruta) + ": " + MotivoSistema(error, true) + ".");
+}
+
+} // namespace
+
 void EscribirHtml(const std::filesystem::path& ruta, std::string_view contenido)
 {
-    if (const std::error_code error = ReemplazarFichero(ruta, contenido, 0644))
-        throw Error("No se puede escribir el fichero " + RutaTexto(ruta) + ": " + MotivoSistema(error, true) +
-                    ".");
+    if (const std::error_code error = ReemplazarFichero(ruta, contenido, 0644)) FalloAlEscribir(ruta, error);
+}
+
+void EscribirHtml(const std::filesystem::path& ruta, const std::function<void(const SalidaHtml&)>& escribir)
+{
+    const std::error_code error = ReemplazarFichero(
+        ruta,
+        [&escribir](const Fichero& nuevo) {
+            // The first failure is kept with its reason; the rest of the page is then not written.
+            int fallo = 0;
+            escribir([&nuevo, &fallo](std::string_view bloque) {
+                if (fallo == 0 && !EscribirTodo(nuevo, bloque)) fallo = errno;
+            });
+            errno = fallo;
+            return fallo == 0;
+        },
+        0644);
+    if (error) FalloAlEscribir(ruta, error);
 }

@@ -148,14 +148,14 @@ void EntornoExportacion::cargarSeneca(const std::string& secciones)
 {
     const fs::path ruta = carpeta / "seneca.xml";
     EscribirFichero(ruta, SobreSeneca(secciones));
-    seneca = DocumentoXml::cargar(ruta);
+    seneca = FicheroIntercambio::leer(ruta);
 }
 
 void EntornoExportacion::cargarPlanificacion(const std::string& secciones)
 {
     const fs::path ruta = carpeta / "planificacion.xml";
     EscribirFichero(ruta, SobreSeneca(secciones));
-    planificacion = DocumentoXml::cargar(ruta);
+    planificacion = FicheroIntercambio::leer(ruta);
 }
 
 ContextoExportacion EntornoExportacion::contexto()

@@ -81,8 +81,8 @@ struct EntornoExportacion {
     CarpetaTemporal carpeta;
     SesionTraspaso sesion;
     InteraccionFalsa interaccion;
-    std::optional<DocumentoXml> seneca;
-    std::optional<DocumentoXml> planificacion;
+    std::optional<FicheroIntercambio> seneca;
+    std::optional<FicheroIntercambio> planificacion;
     std::filesystem::path senematerias;
 
     // Writes the section groups into an envelope and loads it as the Séneca document.

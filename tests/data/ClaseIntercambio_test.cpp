@@ -25,17 +25,17 @@ TEST(ClaseIntercambio, SeReconocenPorSusSecciones)
         CarpetaTemporal carpeta;
         EscribirFichero(carpeta / "f.xml",
                         "<SERVICIO modulo=\"OTRO\"><BLOQUE_DATOS>" + c.secciones + "</BLOQUE_DATOS></SERVICIO>");
-        EXPECT_EQ(ClaseDe(DocumentoXml::cargar(carpeta / "f.xml")), c.clase) << c.secciones;
+        EXPECT_EQ(ClaseDe(FicheroIntercambio::leer(carpeta / "f.xml")), c.clase) << c.secciones;
     }
-    EXPECT_EQ(ClaseDe(DocumentoXml::cargar(kCentroEjemplo / "seneca.xml")), ClaseIntercambio::Seneca);
-    EXPECT_EQ(ClaseDe(DocumentoXml::cargar(kCentroEjemplo / "planificacion.xml")),
+    EXPECT_EQ(ClaseDe(FicheroIntercambio::leer(kCentroEjemplo / "seneca.xml")), ClaseIntercambio::Seneca);
+    EXPECT_EQ(ClaseDe(FicheroIntercambio::leer(kCentroEjemplo / "planificacion.xml")),
               ClaseIntercambio::Planificacion);
 }
 
 TEST(ClaseIntercambio, LosFicherosIntercambiadosSeDicen)
 {
-    const DocumentoXml seneca = DocumentoXml::cargar(kCentroEjemplo / "seneca.xml");
-    const DocumentoXml planificacion = DocumentoXml::cargar(kCentroEjemplo / "planificacion.xml");
+    const FicheroIntercambio seneca = FicheroIntercambio::leer(kCentroEjemplo / "seneca.xml");
+    const FicheroIntercambio planificacion = FicheroIntercambio::leer(kCentroEjemplo / "planificacion.xml");
     EXPECT_EQ(MensajeDe([&] { ComprobarSenecaYPlanificacion(seneca, planificacion); }), "(sin error)");
     EXPECT_THAT(MensajeDe([&] { ComprobarSenecaYPlanificacion(planificacion, seneca); }),
                 HasSubstr("Parece que se han intercambiado los ficheros: «" +

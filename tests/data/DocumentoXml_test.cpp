@@ -102,6 +102,42 @@ TEST(DocumentoXml, SeccionRepetidaYRegistrosAnidados)
     EXPECT_TRUE(doc.seleccionar("/SERVICIO/BLOQUE_DATOS/Grupo_datos").empty());
 }
 
+// Loading only the sections that will be read keeps them, the first element of the block and every
+// section's seq as they are, and empties the rest.
+TEST(DocumentoXml, CargarSoloLasSeccionesLeidas)
+{
+    CarpetaTemporal carpeta;
+    const auto registro = [](const std::string& valor) {
+        return "<grupo_datos><dato>" + valor + "</dato><dato>x</dato></grupo_datos>";
+    };
+    EscribirFichero(carpeta / "f.xml",
+                    "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"ANNO\"><dato>2026</dato>" + registro("a") +
+                        "</grupo_datos><grupo_datos seq=\"EMPLEADOS\">" + registro("e1") + registro("e2") +
+                        "</grupo_datos><grupo_datos "
+                        "seq=\"MATERIAS\"><dato>m</dato>" +
+                        registro("m1") + registro("m2") + "</grupo_datos></BLOQUE_DATOS></SERVICIO>");
+    const DocumentoXml entero = DocumentoXml::cargar(carpeta / "f.xml");
+    const DocumentoXml parte = DocumentoXml::cargar(carpeta / "f.xml", {"EMPLEADOS"});
+    const auto seqs = [](const DocumentoXml& doc) {
+        std::vector<std::string> lista;
+        for (const NodoXml& seccion : doc.secciones())
+            lista.push_back(seccion.atributo("seq"));
+        return lista;
+    };
+    EXPECT_EQ(seqs(parte), seqs(entero));
+    for (const char* seccion : {"ANNO", "EMPLEADOS"}) {
+        std::vector<std::vector<std::string>> enParte, enEntero;
+        for (const NodoXml& r : parte.registros(seccion))
+            enParte.push_back(Valores(r));
+        for (const NodoXml& r : entero.registros(seccion))
+            enEntero.push_back(Valores(r));
+        EXPECT_EQ(enParte, enEntero) << seccion;
+    }
+    EXPECT_EQ(parte.seleccionarUno("/SERVICIO/BLOQUE_DATOS").primerHijo().texto(), "2026ax");
+    EXPECT_TRUE(parte.registros("MATERIAS").empty());
+    EXPECT_EQ(parte.secciones().back().numDatos(), 0u);
+}
+
 TEST(DocumentoXml, PrimerHijoYTextoCompleto)
 {
     const DocumentoXml doc = DocumentoXml::cargar(kDatos / "xml_latin1.xml");

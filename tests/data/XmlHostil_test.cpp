@@ -2,13 +2,16 @@
 #include "apoyo/FalloInyectado.h"
 #include "base/Error.h"
 #include "data/DocumentoXml.h"
+#include "data/FicheroIntercambio.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -112,25 +115,35 @@ TEST(XmlHostil, CadaEntradaSeRechazaConUnMensajeClaroOSeLeeSinRiesgo)
              "<xi:include href=\"file://" + espia.string() + "\" parse=\"text\"/></BLOQUE_DATOS></SERVICIO>",
          "1 registro"},
     };
+    // The document kept whole and the file read as a stream are guarded alike.
+    const auto leerRegistros = [](const auto& leido) {
+        const auto registros = leido.registros("EMPLEADOS");
+        std::cout << registros.size() << " registro" << (registros.size() == 1 ? "" : "s");
+        if (!registros.empty()) std::cout << " " << registros.front().valor(2);
+    };
+    const std::pair<const char*, std::function<void(const fs::path&)>> lectores[] = {
+        {"árbol", [&](const fs::path& f) { leerRegistros(DocumentoXml::cargar(f)); }},
+        {"flujo", [&](const fs::path& f) { leerRegistros(FicheroIntercambio::leer(f)); }},
+    };
     for (const Caso& c : casos) {
         const fs::path fichero = carpeta / "hostil.xml";
         EscribirFichero(fichero, c.contenido);
-        const std::string salida = Acotado([&] {
-            try {
-                const DocumentoXml doc = DocumentoXml::cargar(fichero);
-                const auto registros = doc.registros("EMPLEADOS");
-                std::cout << registros.size() << " registro" << (registros.size() == 1 ? "" : "s");
-                if (!registros.empty()) std::cout << " " << registros.front().valor(2);
-            } catch (const Error& e) {
-                std::cout << e.what();
-            }
-        });
-        const std::string esperado = std::string(c.esperado) == "1 registro"
-                                         ? "1 registro Ana|salida=0"
-                                         : "El fichero " + fichero.string() + c.esperado;
-        EXPECT_EQ(salida.rfind(esperado.substr(0, esperado.find('|')), 0), 0u)
-            << c.que << ": " << salida.substr(0, 300);
-        EXPECT_NE(salida.find("|salida=0"), std::string::npos) << c.que << ": " << salida.substr(0, 300);
+        for (const auto& [lector, leer] : lectores) {
+            const std::string salida = Acotado([&] {
+                try {
+                    leer(fichero);
+                } catch (const Error& e) {
+                    std::cout << e.what();
+                }
+            });
+            const std::string esperado = std::string(c.esperado) == "1 registro"
+                                             ? "1 registro Ana|salida=0"
+                                             : "El fichero " + fichero.string() + c.esperado;
+            EXPECT_EQ(salida.rfind(esperado.substr(0, esperado.find('|')), 0), 0u)
+                << c.que << " (" << lector << "): " << salida.substr(0, 300);
+            EXPECT_NE(salida.find("|salida=0"), std::string::npos)
+                << c.que << " (" << lector << "): " << salida.substr(0, 300);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "data/Tabla.h"
 #include "import/Horario.h"
 #include "informe/NombresCentro.h"
+#include "informe/PaginaHtml.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,6 +106,35 @@ TEST(Horario, ElSubtituloDiceElCursoYCuandoSeHizo)
     Tabla::borrar(centro.carpeta.ruta(), "PERIODOS");
     EXPECT_THAT(PaginaHorarios(centro.carpeta.ruta(), {}, momento),
                 HasSubstr("<p>Horario generado el 13/12/2026 a las 15:40.</p>"));
+}
+
+// A page written as it is built has the bytes of the page built whole, in as many blocks as it takes.
+TEST(Horario, LaPaginaEscritaAlHacerlaEsLaMismaQueEntera)
+{
+    EntornoImportacion centro;
+    const std::time_t momento = 1765640400;
+    const auto ruta = centro.carpeta.ruta() / "horarios.html";
+    EscribirHorarios(centro.carpeta.ruta(), ruta, {{"J1", "Jornada de mañana"}}, momento);
+    EXPECT_EQ(LeerFichero(ruta), PaginaHorarios(centro.carpeta.ruta(), {{"J1", "Jornada de mañana"}}, momento));
+
+    const auto llenar = [](PaginaHtml& pagina) {
+        for (int i = 0; i < 5000; ++i)
+            pagina.parrafo("Párrafo " + std::to_string(i) + " <con> & marcado");
+        pagina.tabla({"A", "B"}, std::vector<std::vector<std::string>>(3000, {"1", "x"}));
+    };
+    PaginaHtml entera("Grande");
+    llenar(entera);
+    std::size_t bloques = 0;
+    EscribirHtml(ruta, [&](const SalidaHtml& salida) {
+        PaginaHtml alVuelo("Grande", {}, [&](std::string_view bloque) {
+            ++bloques;
+            salida(bloque);
+        });
+        llenar(alVuelo);
+        alVuelo.cerrar();
+    });
+    EXPECT_EQ(LeerFichero(ruta), entera.terminar());
+    EXPECT_GT(bloques, 2u);
 }
 
 TEST(Horario, LasRejillasTienenUnAnclaFijaPorCodigo)
