@@ -17,7 +17,7 @@ fs::path Temporal()
     std::error_code error;
     const fs::path memoria = "/dev/shm";
     return fs::is_directory(memoria, error) && ::access(memoria.c_str(), W_OK) == 0 ? memoria
-                                                                                     : fs::temp_directory_path();
+                                                                                    : fs::temp_directory_path();
 }
 
 // Removed, with everything in it, when the process ends normally.

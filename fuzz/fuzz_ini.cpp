@@ -33,7 +33,8 @@ std::string SinBlancos(std::string_view texto)
 
 // The value of the key in the first section so named, read as the caller reads it: names without regard
 // to case, blanks around them ignored.
-std::optional<std::string> ValorLeido(const std::string& contenido, std::string_view seccion, std::string_view clave)
+std::optional<std::string> ValorLeido(const std::string& contenido, std::string_view seccion,
+                                      std::string_view clave)
 {
     std::istringstream lineas(contenido);
     bool dentro = false;
@@ -45,7 +46,8 @@ std::optional<std::string> ValorLeido(const std::string& contenido, std::string_
             continue;
         }
         const auto igual = linea.find('=');
-        if (dentro && igual != std::string::npos && IgualesSinMayusculas(SinBlancos(linea.substr(0, igual)), clave))
+        if (dentro && igual != std::string::npos &&
+            IgualesSinMayusculas(SinBlancos(linea.substr(0, igual)), clave))
             return SinBlancos(linea.substr(igual + 1));
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include "Apoyo.h"
 #include "cli/Ordenes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
