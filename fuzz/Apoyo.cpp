@@ -45,6 +45,17 @@ void Escribir(const fs::path& ruta, std::string_view bytes)
     salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void Copiar(const fs::path& desde, const fs::path& hasta)
+{
+    if (!fs::is_directory(desde)) {
+        std::ofstream(hasta, std::ios::binary | std::ios::trunc) << std::ifstream(desde, std::ios::binary).rdbuf();
+        return;
+    }
+    fs::create_directories(hasta);
+    for (const fs::directory_entry& entrada : fs::directory_iterator(desde))
+        Copiar(entrada.path(), hasta / entrada.path().filename());
+}
+
 void ExportarEjemplo(const fs::path& qtemp)
 {
     SesionTraspaso sesion;

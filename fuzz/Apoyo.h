@@ -12,6 +12,9 @@
 const std::filesystem::path& CarpetaPropia();
 // Writes the bytes to the file, replacing it.
 void Escribir(const std::filesystem::path& ruta, std::string_view bytes);
+// Copies a file, or a folder with all it holds, replacing what is there. Through streams, which go on
+// after a signal, where the system's own copy fails: the fuzzer's timer interrupts it.
+void Copiar(const std::filesystem::path& desde, const std::filesystem::path& hasta);
 // The working tables of the sample school, exported into the folder given; aborts when the export fails.
 void ExportarEjemplo(const std::filesystem::path& qtemp);
 

@@ -12,8 +12,7 @@ const std::filesystem::path& Trabajo()
     static const std::filesystem::path carpeta = [] {
         const auto qtemp = CarpetaPropia() / "QTEMP";
         ExportarEjemplo(qtemp);
-        std::filesystem::copy_file(SENECA, CarpetaPropia() / "seneca.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
+        Copiar(SENECA, CarpetaPropia() / "seneca.xml");
         return qtemp;
     }();
     return carpeta;

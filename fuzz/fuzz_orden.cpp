@@ -23,9 +23,9 @@ const fs::path& Plantilla()
         const fs::path plantilla = CarpetaPropia() / "plantilla";
         fs::create_directories(plantilla);
         for (const fs::path fichero : {SENECA, PLANIFICACION, NIVELES})
-            fs::copy_file(fichero, plantilla / fichero.filename(), fs::copy_options::overwrite_existing);
+            Copiar(fichero, plantilla / fichero.filename());
         ExportarEjemplo(plantilla / "QTEMP");
-        fs::copy_file(SOLUC, plantilla / "QTEMP" / "SOLUC.DBF", fs::copy_options::overwrite_existing);
+        Copiar(SOLUC, plantilla / "QTEMP" / "SOLUC.DBF");
         return plantilla;
     }();
     return carpeta;
@@ -38,7 +38,7 @@ public:
     explicit Ejecucion(const fs::path& carpeta)
     {
         fs::remove_all(carpeta);
-        fs::copy(Plantilla(), carpeta, fs::copy_options::recursive);
+        Copiar(Plantilla(), carpeta);
         fs::current_path(carpeta);
         ::setenv("QTEMP", (carpeta / "QTEMP").c_str(), 1);
         ::setenv("HOME", carpeta.c_str(), 1);
