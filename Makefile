@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build test demo paquete fuzz lint clean windows
+.PHONY: deps configure build test demo paquete fuzz fuzz-merge lint clean windows
 
 deps:
 	@./scripts/install-deps
@@ -30,9 +30,13 @@ test: build
 windows: build
 	@./scripts/windows $(BUILD)-windows $(BUILD)
 
-# Each fuzz target for FUZZ_SECONDS (60 by default); fails on any finding.
+# Every fuzz target for FUZZ_SECONDS (60 by default), side by side on every core; fails on any finding.
+# The corpus they grow stays in $(BUILD)-fuzz/corpus; fuzz-merge adds to fuzz/corpus what it covers beyond it.
 fuzz: deps
 	@./scripts/fuzz $(FUZZ_SECONDS) $(BUILD)-fuzz
+
+fuzz-merge: deps
+	@./scripts/fuzz fusionar $(BUILD)-fuzz
 
 # Only what the demo runs: the command with its reference table, and the stand-in placer. The build's own
 # output is shown only when it fails, so that the demo's output is what one sees.

@@ -1,8 +1,10 @@
 #include "Apoyo.h"
 
 #include "export/Cursos.h"
+#include "export/Exportacion.h"
 #include "export/Plantihoras.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -10,9 +12,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+fs::path Temporal()
+{
+    std::error_code error;
+    const fs::path memoria = "/dev/shm";
+    return fs::is_directory(memoria, error) && ::access(memoria.c_str(), W_OK) == 0 ? memoria
+                                                                                    : fs::temp_directory_path();
+}
+
 // Removed, with everything in it, when the process ends normally.
 struct Carpeta {
-    fs::path ruta = fs::temp_directory_path() / ("tzp-fuzz-" + std::to_string(::getpid()));
+    fs::path ruta = Temporal() / ("tzp-fuzz-" + std::to_string(::getpid()));
     Carpeta() { fs::create_directories(ruta); }
     ~Carpeta()
     {
@@ -33,6 +43,24 @@ void Escribir(const fs::path& ruta, std::string_view bytes)
 {
     std::ofstream salida(ruta, std::ios::binary | std::ios::trunc);
     salida.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Copiar(const fs::path& desde, const fs::path& hasta)
+{
+    if (!fs::is_directory(desde)) {
+        std::ofstream(hasta, std::ios::binary | std::ios::trunc) << std::ifstream(desde, std::ios::binary).rdbuf();
+        return;
+    }
+    fs::create_directories(hasta);
+    for (const fs::directory_entry& entrada : fs::directory_iterator(desde))
+        Copiar(entrada.path(), hasta / entrada.path().filename());
+}
+
+void ExportarEjemplo(const fs::path& qtemp)
+{
+    SesionTraspaso sesion;
+    UsuarioInmediato usuario(SENECA, PLANIFICACION);
+    if (EjecutarExportacion(sesion, usuario, qtemp, SENEMATERIAS) != FinTraspaso::Completado) std::abort();
 }
 
 std::optional<fs::path> UsuarioInmediato::elegirFichero(DialogoFichero dialogo)

@@ -1,11 +1,9 @@
 // The whole import on any SOLUC, over the working tables of the sample school.
 #include "Apoyo.h"
 #include "base/Error.h"
-#include "export/Exportacion.h"
 #include "import/Importacion.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -13,11 +11,8 @@ const std::filesystem::path& Trabajo()
 {
     static const std::filesystem::path carpeta = [] {
         const auto qtemp = CarpetaPropia() / "QTEMP";
-        SesionTraspaso sesion;
-        UsuarioInmediato usuario(SENECA, PLANIFICACION);
-        if (EjecutarExportacion(sesion, usuario, qtemp, SENEMATERIAS) != FinTraspaso::Completado) std::abort();
-        std::filesystem::copy_file(SENECA, CarpetaPropia() / "seneca.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
+        ExportarEjemplo(qtemp);
+        Copiar(SENECA, CarpetaPropia() / "seneca.xml");
         return qtemp;
     }();
     return carpeta;

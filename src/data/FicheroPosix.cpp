@@ -16,6 +16,14 @@ Fichero::Fichero(std::intptr_t manejador, fs::path ruta) : manejador_(manejador)
 
 namespace {
 
+// The fuzzing build works in memory, where putting each file on the disk would only slow its runs down;
+// no program of it is installed.
+#ifdef TRANSZENTAR_SIN_SINCRONIZAR
+constexpr bool kSincronizar = false;
+#else
+constexpr bool kSincronizar = true;
+#endif
+
 int Abrir(const fs::path& ruta, int modo, mode_t permisos = 0644)
 {
     return ::open(ruta.c_str(), modo | O_CLOEXEC, permisos);
@@ -117,7 +125,7 @@ std::ptrdiff_t Fichero::escribir(const void* datos, std::size_t largo) const
 
 bool Fichero::sincronizar() const
 {
-    return ::fsync(static_cast<int>(manejador_)) == 0;
+    return !kSincronizar || ::fsync(static_cast<int>(manejador_)) == 0;
 }
 
 bool Fichero::fijarPermisos(unsigned permisos) const
@@ -162,6 +170,7 @@ bool BorrarEntrada(const fs::path& ruta)
 
 void SincronizarCarpeta(const fs::path& carpeta)
 {
+    if (!kSincronizar) return;
     const int descriptor = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     ::fsync(descriptor);
