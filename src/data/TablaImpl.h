@@ -241,7 +241,7 @@ struct Tabla::Impl {
         fichero.liberar();
         abierta = false;
         modo = Modo::Navegar;
-        filas = std::string();
+        std::string().swap(filas); // assigning an empty string would keep the rows' buffer
         numFilas = actual = 0;
         filtro.reset();
         visibles.reset();
