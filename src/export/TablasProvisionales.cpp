@@ -9,9 +9,9 @@
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -29,7 +29,8 @@ bool MismoContenido(const fs::path& una, const fs::path& otra)
     for (;;) {
         a.read(bloqueA.data(), kBloque);
         b.read(bloqueB.data(), kBloque);
-        if (a.gcount() != b.gcount() || !std::equal(bloqueA.begin(), bloqueA.begin() + a.gcount(), bloqueB.begin()))
+        if (a.gcount() != b.gcount() ||
+            !std::equal(bloqueA.begin(), bloqueA.begin() + a.gcount(), bloqueB.begin()))
             return false;
         if (a.gcount() < kBloque) return true;
     }

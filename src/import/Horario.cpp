@@ -83,7 +83,7 @@ NombrePersona PartesDelNombre(const std::string& completo)
 struct Titular {
     std::string codigo, nombre, detalle; // detalle: the course of a group
     NombrePersona persona;               // a teacher's name in its parts; empty for groups and rooms
-    std::vector<std::uint32_t> celdas; // their places in the Solucion
+    std::vector<std::uint32_t> celdas;   // their places in the Solucion
 };
 
 // The teachers, groups or rooms of a table, then any other that only SOLUC names, in the order a reader
@@ -218,12 +218,10 @@ public:
             enChoque_.insert({descrito.clase, choque.quien, choque.dia, choque.hora, choque.marco});
         }
 
-        grupos_.push_back(
-            {"Profesores", "Profesor", ClaseRejilla::Profesor,
-             Titulares(carpeta, "PROFT", "NOMBRE", nullptr, true, solucion_, &CeldaCompacta::prof)});
-        grupos_.push_back(
-            {"Grupos", "Grupo", ClaseRejilla::Grupo,
-             Titulares(carpeta, "GRUPOST", "", "DESCRIP", false, solucion_, &CeldaCompacta::grupo)});
+        grupos_.push_back({"Profesores", "Profesor", ClaseRejilla::Profesor,
+                           Titulares(carpeta, "PROFT", "NOMBRE", nullptr, true, solucion_, &CeldaCompacta::prof)});
+        grupos_.push_back({"Grupos", "Grupo", ClaseRejilla::Grupo,
+                           Titulares(carpeta, "GRUPOST", "", "DESCRIP", false, solucion_, &CeldaCompacta::grupo)});
         grupos_.push_back(
             {"Aulas", "Aula", ClaseRejilla::Aula,
              Titulares(carpeta, "AULAT", "NOMBRE", nullptr, false, solucion_, &CeldaCompacta::aula)});
@@ -495,7 +493,9 @@ std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const
             quien + ", " + nombres.tramoCorto(choque.dia, choque.hora, AnsiAUtf8(choque.marco)) + ": ";
         const std::vector<std::uint32_t>& nombrada = nombradas[clave];
         for (std::size_t i = 0; i < nombrada.size(); ++i)
-            texto += (i == 0 ? "" : i + 1 == choque.celdas ? " y " : "; ") +
+            texto += (i == 0                   ? ""
+                      : i + 1 == choque.celdas ? " y "
+                                               : "; ") +
                      Leccion(nombres, solucion.celda(nombrada[i]), clase);
         if (choque.celdas > nombrada.size())
             texto += " y " + std::to_string(choque.celdas - nombrada.size()) + " sesiones más";

@@ -27,9 +27,8 @@ std::uint32_t Solucion::numero(const std::string& texto)
 
 void Solucion::anadir(const CeldaSoluc& celda)
 {
-    celdas_.push_back(
-        {numero(celda.prof), numero(celda.asig), numero(celda.grupo), numero(celda.aula), numero(celda.marco),
-         celda.dia, celda.hora});
+    celdas_.push_back({numero(celda.prof), numero(celda.asig), numero(celda.grupo), numero(celda.aula),
+                       numero(celda.marco), celda.dia, celda.hora});
 }
 
 CeldaSoluc Solucion::celda(std::size_t i) const
