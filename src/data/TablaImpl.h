@@ -154,6 +154,9 @@ struct Tabla::Impl {
 
     const CampoDbf* buscarCampo(std::string_view campo) const
     {
+        // Asked for on every row, and nearly always spelt as stored: the exact name is the quick search.
+        for (const CampoDbf& c : estructura.campos)
+            if (c.campo.nombre == campo) return &c;
         for (const CampoDbf& c : estructura.campos)
             if (IgualesSinMayusculas(c.campo.nombre, campo)) return &c;
         return nullptr;
@@ -241,7 +244,7 @@ struct Tabla::Impl {
         fichero.liberar();
         abierta = false;
         modo = Modo::Navegar;
-        filas = std::string();
+        std::string().swap(filas); // assigning an empty string would keep the rows' buffer
         numFilas = actual = 0;
         filtro.reset();
         visibles.reset();

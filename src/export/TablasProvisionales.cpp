@@ -9,19 +9,31 @@
 #include "data/Tabla.h"
 #include "export/TablasTrabajo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Contenido(const fs::path& ruta)
+// Whether two files hold the same bytes, a file that cannot be read holding none; read a block at a time,
+// the tables of a large school being megabytes.
+bool MismoContenido(const fs::path& una, const fs::path& otra)
 {
-    std::ifstream fichero(ruta, std::ios::binary);
-    return {std::istreambuf_iterator<char>(fichero), std::istreambuf_iterator<char>()};
+    constexpr std::streamsize kBloque = 1 << 16;
+    std::ifstream a(una, std::ios::binary), b(otra, std::ios::binary);
+    std::vector<char> bloqueA(kBloque), bloqueB(kBloque);
+    for (;;) {
+        a.read(bloqueA.data(), kBloque);
+        b.read(bloqueB.data(), kBloque);
+        if (a.gcount() != b.gcount() ||
+            !std::equal(bloqueA.begin(), bloqueA.begin() + a.gcount(), bloqueB.begin()))
+            return false;
+        if (a.gcount() < kBloque) return true;
+    }
 }
 
 void VaciarCarpeta(const fs::path& carpeta)
@@ -105,7 +117,7 @@ void TablasProvisionales::confirmar(const std::vector<std::string>& otrosFichero
         const std::vector<fs::path> viejas = FicherosLlamados(trabajo_, nombre + ".DBF");
         if (!nueva && viejas.empty()) continue;
         // A table the run left as it was keeps its file and its index.
-        if (nueva && !viejas.empty() && Contenido(*nueva) == Contenido(viejas.front())) continue;
+        if (nueva && !viejas.empty() && MismoContenido(*nueva, viejas.front())) continue;
         Tabla::comprobarLibre(trabajo_, nombre);
         if (nueva)
             publicacion.mover(*nueva, viejas.empty() ? trabajo_ / nueva->filename() : viejas.front());

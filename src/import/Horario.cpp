@@ -7,6 +7,7 @@
 #include "text/Texto.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -82,14 +83,14 @@ NombrePersona PartesDelNombre(const std::string& completo)
 struct Titular {
     std::string codigo, nombre, detalle; // detalle: the course of a group
     NombrePersona persona;               // a teacher's name in its parts; empty for groups and rooms
-    std::vector<const CeldaSoluc*> celdas;
+    std::vector<std::uint32_t> celdas;   // their places in the Solucion
 };
 
 // The teachers, groups or rooms of a table, then any other that only SOLUC names, in the order a reader
 // looks them up: teachers by surnames and name (personas), rooms by name, groups by course and name.
 std::vector<Titular> Titulares(const fs::path& carpeta, const char* tabla, const char* campoNombre,
-                               const char* campoDetalle, bool personas, const std::vector<CeldaSoluc>& celdas,
-                               std::string CeldaSoluc::*campo)
+                               const char* campoDetalle, bool personas, const Solucion& solucion,
+                               std::uint32_t CeldaCompacta::*campo)
 {
     std::vector<Titular> titulares;
     std::map<std::string, std::size_t> posicion;
@@ -109,9 +110,11 @@ std::vector<Titular> Titulares(const fs::path& carpeta, const char* tabla, const
                    campoDetalle ? Texto(t, campoDetalle) : std::string());
         t.cerrar();
     }
-    for (const CeldaSoluc& celda : celdas) {
-        anotar(celda.*campo, "", "");
-        if (!Blanco(celda.*campo)) titulares[posicion[celda.*campo]].celdas.push_back(&celda);
+    const std::vector<CeldaCompacta>& celdas = solucion.celdas();
+    for (std::size_t i = 0; i < celdas.size(); ++i) {
+        const std::string& codigo = solucion.texto(celdas[i].*campo);
+        anotar(codigo, "", "");
+        if (!Blanco(codigo)) titulares[posicion[codigo]].celdas.push_back(static_cast<std::uint32_t>(i));
     }
     std::stable_sort(titulares.begin(), titulares.end(), [](const Titular& a, const Titular& b) {
         const auto clave = [](const Titular& t) {
@@ -207,23 +210,21 @@ public:
 
         for (long long dia = 1; dia <= 5; ++dia)
             dias_.insert(dia);
-        for (const CeldaSoluc& celda : solucion_.celdas)
+        for (const CeldaCompacta& celda : solucion_.celdas())
             if (celda.dia != 0) dias_.insert(celda.dia);
-        choques_ = DescribirChoques(nombres_, solucion_.celdas);
+        choques_ = DescribirChoques(nombres_, solucion_);
         for (const ChoqueDescrito& descrito : choques_) {
             const Choque& choque = descrito.choque;
             enChoque_.insert({descrito.clase, choque.quien, choque.dia, choque.hora, choque.marco});
         }
 
-        grupos_.push_back(
-            {"Profesores", "Profesor", ClaseRejilla::Profesor,
-             Titulares(carpeta, "PROFT", "NOMBRE", nullptr, true, solucion_.celdas, &CeldaSoluc::prof)});
-        grupos_.push_back(
-            {"Grupos", "Grupo", ClaseRejilla::Grupo,
-             Titulares(carpeta, "GRUPOST", "", "DESCRIP", false, solucion_.celdas, &CeldaSoluc::grupo)});
+        grupos_.push_back({"Profesores", "Profesor", ClaseRejilla::Profesor,
+                           Titulares(carpeta, "PROFT", "NOMBRE", nullptr, true, solucion_, &CeldaCompacta::prof)});
+        grupos_.push_back({"Grupos", "Grupo", ClaseRejilla::Grupo,
+                           Titulares(carpeta, "GRUPOST", "", "DESCRIP", false, solucion_, &CeldaCompacta::grupo)});
         grupos_.push_back(
             {"Aulas", "Aula", ClaseRejilla::Aula,
-             Titulares(carpeta, "AULAT", "NOMBRE", nullptr, false, solucion_.celdas, &CeldaSoluc::aula)});
+             Titulares(carpeta, "AULAT", "NOMBRE", nullptr, false, solucion_, &CeldaCompacta::aula)});
     }
 
     // The page's content, grid after grid, into a page titled "Horarios" with kEstiloHorarios.
@@ -312,12 +313,16 @@ private:
     {
         std::map<std::tuple<std::string, long long, long long>, std::vector<const CeldaSoluc*>> enTramo;
         std::vector<const CeldaSoluc*> fuera;
-        for (const CeldaSoluc* celda : titular.celdas) {
-            const std::string diho = std::to_string(celda->dia) + std::to_string(celda->hora);
-            if (celda->dia != 0 && existentes_.count({diho, celda->marco}))
-                enTramo[{celda->marco, celda->hora, celda->dia}].push_back(celda);
+        std::vector<CeldaSoluc> suyas;
+        suyas.reserve(titular.celdas.size());
+        for (std::uint32_t i : titular.celdas)
+            suyas.push_back(solucion_.celda(i));
+        for (const CeldaSoluc& celda : suyas) {
+            const std::string diho = std::to_string(celda.dia) + std::to_string(celda.hora);
+            if (celda.dia != 0 && existentes_.count({diho, celda.marco}))
+                enTramo[{celda.marco, celda.hora, celda.dia}].push_back(&celda);
             else
-                fuera.push_back(celda);
+                fuera.push_back(&celda);
         }
 
         std::string html = "<div class=\"rejilla\" id=\"" + EscaparHtml(IdRejilla(grupo.clase, titular.codigo)) +
@@ -388,9 +393,38 @@ ClaseRejilla ClaseDeChoque(Incidencia tipo)
                                             : ClaseRejilla::Profesor;
 }
 
-const std::string& Ocupa(const CeldaSoluc& celda, ClaseRejilla clase)
+std::uint32_t Ocupa(const CeldaCompacta& celda, ClaseRejilla clase)
 {
     return clase == ClaseRejilla::Grupo ? celda.grupo : clase == ClaseRejilla::Aula ? celda.aula : celda.prof;
+}
+
+// Whoever is somewhere, and when, by the numbers of the texts in the Solucion.
+using ClaveChoque = std::tuple<Incidencia, std::uint32_t, long long, long long, std::uint32_t>;
+using ChoqueConClave = std::pair<ClaveChoque, Choque>;
+
+// The clashes in the order of their texts: kind, who, day, slot, frame.
+std::vector<ChoqueConClave> ChoquesConClave(const Solucion& solucion)
+{
+    std::map<ClaveChoque, std::size_t> ocupados;
+    for (const CeldaCompacta& celda : solucion.celdas()) {
+        if (celda.dia == 0) continue;
+        ++ocupados[{Incidencia::ChoqueProfesor, celda.prof, celda.dia, celda.hora, celda.marco}];
+        if (!Blanco(solucion.texto(celda.grupo)))
+            ++ocupados[{Incidencia::ChoqueGrupo, celda.grupo, celda.dia, celda.hora, celda.marco}];
+        if (!Blanco(solucion.texto(celda.aula)))
+            ++ocupados[{Incidencia::ChoqueAula, celda.aula, celda.dia, celda.hora, celda.marco}];
+    }
+    std::vector<ChoqueConClave> choques;
+    for (const auto& [clave, veces] : ocupados) {
+        const auto& [tipo, quien, dia, hora, marco] = clave;
+        if (veces > 1)
+            choques.push_back({clave, {tipo, solucion.texto(quien), dia, hora, solucion.texto(marco), veces}});
+    }
+    std::sort(choques.begin(), choques.end(), [](const ChoqueConClave& a, const ChoqueConClave& b) {
+        return std::tie(a.second.tipo, a.second.quien, a.second.dia, a.second.hora, a.second.marco) <
+               std::tie(b.second.tipo, b.second.quien, b.second.dia, b.second.hora, b.second.marco);
+    });
+    return choques;
 }
 
 } // namespace
@@ -414,46 +448,11 @@ std::string IdRejilla(ClaseRejilla clase, const std::string& codigo)
     return id;
 }
 
-CeldaSoluc CeldaActual(const Tabla& soluc)
+std::vector<Choque> BuscarChoques(const Solucion& solucion)
 {
-    return {Texto(soluc, "PROF"),
-            Texto(soluc, "ASIG"),
-            Texto(soluc, "TAREA"),
-            Texto(soluc, "CODGRUPO"),
-            Texto(soluc, "AULA"),
-            Texto(soluc, "CCONCIERTO"),
-            Izquierda(Texto(soluc, "MARCO"), 1),
-            soluc.entero("DIA"),
-            soluc.entero("HORA")};
-}
-
-Solucion LeerSolucion(const fs::path& carpeta)
-{
-    Solucion solucion;
-    Tabla soluc = Tabla::abrir(carpeta, "SOLUC", Acceso::Compartido);
-    for (soluc.primero(); !soluc.fin(); soluc.siguiente())
-        solucion.celdas.push_back(CeldaActual(soluc));
-    solucion.borradas = soluc.numBorrados();
-    soluc.cerrar();
-    return solucion;
-}
-
-std::vector<Choque> BuscarChoques(const std::vector<CeldaSoluc>& celdas)
-{
-    std::map<std::tuple<Incidencia, std::string, long long, long long, std::string>, std::size_t> ocupados;
-    for (const CeldaSoluc& celda : celdas) {
-        if (celda.dia == 0) continue;
-        ++ocupados[{Incidencia::ChoqueProfesor, celda.prof, celda.dia, celda.hora, celda.marco}];
-        if (!Blanco(celda.grupo))
-            ++ocupados[{Incidencia::ChoqueGrupo, celda.grupo, celda.dia, celda.hora, celda.marco}];
-        if (!Blanco(celda.aula))
-            ++ocupados[{Incidencia::ChoqueAula, celda.aula, celda.dia, celda.hora, celda.marco}];
-    }
     std::vector<Choque> choques;
-    for (const auto& [clave, veces] : ocupados)
-        if (veces > 1)
-            choques.push_back({std::get<0>(clave), std::get<1>(clave), std::get<2>(clave), std::get<3>(clave),
-                               std::get<4>(clave), veces});
+    for (const auto& [clave, choque] : ChoquesConClave(solucion))
+        choques.push_back(choque);
     return choques;
 }
 
@@ -466,35 +465,40 @@ std::string Leccion(const NombresCentro& nombres, const CeldaSoluc& celda, std::
     return texto;
 }
 
-std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const std::vector<CeldaSoluc>& celdas)
+std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const Solucion& solucion)
 {
-    using Clave = std::tuple<Incidencia, std::string, long long, long long, std::string>;
-    const std::vector<Choque> choques = BuscarChoques(celdas);
-    std::map<Clave, std::vector<const CeldaSoluc*>> enChoque;
-    for (const Choque& choque : choques)
-        enChoque[{choque.tipo, choque.quien, choque.dia, choque.hora, choque.marco}];
-    for (const CeldaSoluc& celda : celdas) {
+    const std::vector<ChoqueConClave> choques = ChoquesConClave(solucion);
+    std::map<ClaveChoque, std::vector<std::uint32_t>> nombradas;
+    for (const auto& [clave, choque] : choques)
+        nombradas[clave];
+    const std::vector<CeldaCompacta>& celdas = solucion.celdas();
+    for (std::size_t i = 0; i < celdas.size(); ++i) {
+        const CeldaCompacta& celda = celdas[i];
         if (celda.dia == 0) continue;
         for (Incidencia tipo : {Incidencia::ChoqueProfesor, Incidencia::ChoqueGrupo, Incidencia::ChoqueAula}) {
             const auto lista =
-                enChoque.find({tipo, Ocupa(celda, ClaseDeChoque(tipo)), celda.dia, celda.hora, celda.marco});
-            if (lista != enChoque.end()) lista->second.push_back(&celda);
+                nombradas.find({tipo, Ocupa(celda, ClaseDeChoque(tipo)), celda.dia, celda.hora, celda.marco});
+            if (lista != nombradas.end() && lista->second.size() < kCeldasNombradas)
+                lista->second.push_back(static_cast<std::uint32_t>(i));
         }
     }
     std::vector<ChoqueDescrito> descritos;
     descritos.reserve(choques.size());
-    for (const Choque& choque : choques) {
+    for (const auto& [clave, choque] : choques) {
         const ClaseRejilla clase = ClaseDeChoque(choque.tipo);
         const std::string quien = clase == ClaseRejilla::Profesor ? nombres.nombreProfesor(AnsiAUtf8(choque.quien))
                                   : clase == ClaseRejilla::Grupo ? "Grupo " + AnsiAUtf8(QuitaBlancos(choque.quien))
                                                                  : nombres.aula(AnsiAUtf8(choque.quien));
         std::string texto =
             quien + ", " + nombres.tramoCorto(choque.dia, choque.hora, AnsiAUtf8(choque.marco)) + ": ";
-        const auto& lista = enChoque[{choque.tipo, choque.quien, choque.dia, choque.hora, choque.marco}];
-        const std::size_t nombradas = std::min(lista.size(), kCeldasNombradas);
-        for (std::size_t i = 0; i < nombradas; ++i)
-            texto += (i == 0 ? "" : i + 1 == lista.size() ? " y " : "; ") + Leccion(nombres, *lista[i], clase);
-        if (lista.size() > nombradas) texto += " y " + std::to_string(lista.size() - nombradas) + " sesiones más";
+        const std::vector<std::uint32_t>& nombrada = nombradas[clave];
+        for (std::size_t i = 0; i < nombrada.size(); ++i)
+            texto += (i == 0                   ? ""
+                      : i + 1 == choque.celdas ? " y "
+                                               : "; ") +
+                     Leccion(nombres, solucion.celda(nombrada[i]), clase);
+        if (choque.celdas > nombrada.size())
+            texto += " y " + std::to_string(choque.celdas - nombrada.size()) + " sesiones más";
         descritos.push_back({choque, clase, texto});
     }
     return descritos;

@@ -1,6 +1,7 @@
 #pragma once
 #include "comun/FicherosPropios.h"
 #include "comun/Informe.h"
+#include "import/Solucion.h"
 
 #include <cstddef>
 #include <ctime>
@@ -15,23 +16,6 @@ enum class ClaseRejilla { Profesor, Grupo, Aula };
 // The anchor of the grid of a teacher, group or room (code as stored), the same in every run.
 std::string IdRejilla(ClaseRejilla clase, const std::string& codigo);
 
-// One row of SOLUC, texts as stored (Windows-1252).
-struct CeldaSoluc {
-    std::string prof, asig, tarea, grupo, aula, concierto;
-    std::string marco; // first character of MARCO, as the slot lookup takes it
-    long long dia = 0, hora = 0;
-};
-
-// The rows of SOLUC in record order; deleted rows are counted apart.
-struct Solucion {
-    std::vector<CeldaSoluc> celdas;
-    std::size_t borradas = 0;
-};
-Solucion LeerSolucion(const std::filesystem::path& carpeta);
-class Tabla;
-// The current row of an open SOLUC.
-CeldaSoluc CeldaActual(const Tabla& soluc);
-
 // One teacher, group or room in two or more cells of the same day, slot and frame (cells on day 0
 // are placed nowhere and never clash; blank groups and rooms are no one).
 struct Choque {
@@ -41,7 +25,7 @@ struct Choque {
     std::string marco;
     std::size_t celdas = 0;
 };
-std::vector<Choque> BuscarChoques(const std::vector<CeldaSoluc>& celdas);
+std::vector<Choque> BuscarChoques(const Solucion& solucion);
 
 class NombresCentro;
 // What a cell holds in the school's words ("MAT Matemáticas ESO1B, Aula 1.1, Manuel Gómez Lara"; an
@@ -54,7 +38,7 @@ struct ChoqueDescrito {
     ClaseRejilla clase;
     std::string texto;
 };
-std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const std::vector<CeldaSoluc>& celdas);
+std::vector<ChoqueDescrito> DescribirChoques(const NombresCentro& nombres, const Solucion& solucion);
 
 // The whole timetable of SOLUC with the working tables as a self-contained, printable HTML page: an
 // index, then one weekly grid per teacher, group and room, one per printed page.

@@ -45,7 +45,8 @@ std::string Celda(const NombresCentro& nombres, const CeldaSoluc& celda)
 void AnotarNoEscritas(Informe& informe, const NombresCentro& nombres, const Solucion& solucion,
                       const std::set<std::string>& profesores)
 {
-    for (const CeldaSoluc& celda : solucion.celdas) {
+    for (std::size_t i = 0; i < solucion.celdas().size(); ++i) {
+        const CeldaSoluc celda = solucion.celda(i);
         if (!profesores.count(celda.prof))
             informe.anotar(Incidencia::CeldaSinProfesor, Celda(nombres, celda),
                            Enlace(ClaseRejilla::Profesor, celda.prof));
@@ -60,7 +61,7 @@ void AnotarNoEscritas(Informe& informe, const NombresCentro& nombres, const Solu
 
 void AnotarChoques(Informe& informe, const NombresCentro& nombres, const Solucion& solucion)
 {
-    for (const ChoqueDescrito& choque : DescribirChoques(nombres, solucion.celdas))
+    for (const ChoqueDescrito& choque : DescribirChoques(nombres, solucion))
         informe.anotar(choque.choque.tipo, choque.texto, Enlace(choque.clase, choque.choque.quien));
 }
 
@@ -80,8 +81,10 @@ void AnotarHorasSinColocar(Informe& informe, const NombresCentro& nombres, const
         if (!horas.count(clave)) orden.push_back(clave);
         horas[clave] += numero;
     }
-    for (const CeldaSoluc& celda : solucion.celdas)
-        if (celda.dia != 0) ++colocadas[{AnsiAUtf8(celda.prof), AnsiAUtf8(celda.asig), AnsiAUtf8(celda.grupo)}];
+    for (const CeldaCompacta& celda : solucion.celdas())
+        if (celda.dia != 0)
+            ++colocadas[{AnsiAUtf8(solucion.texto(celda.prof)), AnsiAUtf8(solucion.texto(celda.asig)),
+                         AnsiAUtf8(solucion.texto(celda.grupo))}];
     for (const Clave& clave : orden) {
         const long long faltan = horas[clave] - colocadas[clave];
         if (faltan <= 0) continue;

@@ -147,8 +147,8 @@ TEST(Horario, LasRejillasTienenUnAnclaFijaPorCodigo)
 
 TEST(Horario, UnChoqueDeMuchasSesionesNombraLasPrimerasYCuentaElResto)
 {
-    const std::vector<CeldaSoluc> celdas(6, CeldaSoluc{"AAA", "MAT", "", "", "", "", "0", 1, 1});
-    const std::vector<ChoqueDescrito> choques = DescribirChoques(NombresCentro(), celdas);
+    const std::vector<CeldaSoluc> celdas(6, CeldaSoluc{"AAA", "MAT", "", "", "0", 1, 1});
+    const std::vector<ChoqueDescrito> choques = DescribirChoques(NombresCentro(), Solucion(celdas));
     ASSERT_EQ(choques.size(), 1u);
     EXPECT_EQ(choques[0].texto, "AAA, lunes, hora 1 del marco 0: MAT; MAT; MAT; MAT y 2 sesiones más");
 }

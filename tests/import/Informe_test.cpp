@@ -246,10 +246,10 @@ TEST(InformeImportacion, UnaImportacionQueFallaDejaElInformeAnterior)
 TEST(Horario, LosChoquesSeCuentanPorPersonaGrupoYAulaEnElMismoTramo)
 {
     const std::vector<CeldaSoluc> celdas = {
-        {"AAA", "MAT", "", "1A", "A1", "", "0", 1, 1}, {"AAA", "#G", "", "", "", "", "0", 1, 1},
-        {"BBB", "LEN", "", "1A", "A1", "", "0", 1, 1}, {"BBB", "LEN", "", "1A", "A1", "", "1", 1, 1},
-        {"CCC", "MAT", "", "", "", "", "0", 0, 1},     {"CCC", "MAT", "", "", "", "", "0", 0, 1}};
-    const std::vector<Choque> choques = BuscarChoques(celdas);
+        {"AAA", "MAT", "1A", "A1", "0", 1, 1}, {"AAA", "#G", "", "", "0", 1, 1},
+        {"BBB", "LEN", "1A", "A1", "0", 1, 1}, {"BBB", "LEN", "1A", "A1", "1", 1, 1},
+        {"CCC", "MAT", "", "", "0", 0, 1},     {"CCC", "MAT", "", "", "0", 0, 1}};
+    const std::vector<Choque> choques = BuscarChoques(Solucion(celdas));
     ASSERT_EQ(choques.size(), 3u);
     EXPECT_EQ(choques[0].tipo, Incidencia::ChoqueProfesor);
     EXPECT_EQ(choques[0].quien, "AAA");
