@@ -50,10 +50,10 @@ demo: configure
 paquete: build
 	@cd $(BUILD) && cpack -G DEB
 
-# The static checks of .clang-tidy over the programs' sources; not part of make test, as it takes minutes.
+# The static checks of .clang-tidy over the programs' sources, as the Linux build and as the Windows one
+# ($(BUILD)-windows, only configured) compile them; not part of make test, as it takes minutes.
 lint: build
-	@./scripts/install-deps clang-tidy
-	@run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '^$(CURDIR)/(src|tools)/'
+	@./scripts/lint $(BUILD) $(BUILD)-windows $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-fuzz $(BUILD)-windows

@@ -52,7 +52,7 @@ std::vector<std::string> Utf8(const QStringList& textos)
 
 } // namespace
 
-TMForm::TMForm(QStringList parametros, Carpetas carpetas, Incrustacion& incrustacion, QWidget* parent)
+TMForm::TMForm(const QStringList& parametros, Carpetas carpetas, Incrustacion& incrustacion, QWidget* parent)
     : QWidget(parent), carpetas_(std::move(carpetas)), incrustacion_(incrustacion),
       control_(Utf8(parametros), carpetas_.programa, *this,
                {[this] {

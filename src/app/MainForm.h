@@ -15,7 +15,7 @@ class TMForm : public QWidget, private VistaPrincipal {
 public:
     // parametros: the command line without the program's name. carpetas.programa holds
     // SENEMATERIAS.DBF and Quintara.ini.
-    TMForm(QStringList parametros, Carpetas carpetas, Incrustacion& incrustacion, QWidget* parent = nullptr);
+    TMForm(const QStringList& parametros, Carpetas carpetas, Incrustacion& incrustacion, QWidget* parent = nullptr);
     ~TMForm() override;
 
     const SesionTraspaso& sesion() const { return control_.sesion(); }

@@ -51,12 +51,17 @@ constexpr std::size_t kAnchoUso = 100;
 // Descriptions start after the longest command or option and this many blanks.
 constexpr std::size_t kSeparacion = 2;
 
-// What the help says of -h, --help and --version, which the parser and the program know by their names.
-const Opcion kAyudaDeOrden{.nombre = "-h, --help", .ayuda = "muestra esta ayuda."};
-const Opcion kAyudaGeneral{.nombre = "-h, --help",
-                           .ayuda = "muestra esta ayuda; tras una orden, la de esa orden: su uso, sus opciones "
-                                    "y un ejemplo."};
-const Opcion kVersion{.nombre = "--version", .ayuda = "muestra la versión."};
+// The help option as the whole help explains it.
+constexpr Opcion kAyudaGeneral{.nombre = kAyuda.nombre,
+                               .corta = kAyuda.corta,
+                               .ayuda = "muestra esta ayuda; tras una orden, la de esa orden: su uso, sus opciones "
+                                        "y un ejemplo."};
+
+// "-h | --help": the forms of an option, as a usage line offers them.
+std::string Formas(const Opcion& opcion)
+{
+    return (opcion.corta.empty() ? "" : std::string(opcion.corta) + " | ") + std::string(opcion.nombre);
+}
 
 std::size_t Caracteres(std::string_view utf8)
 {
@@ -123,7 +128,8 @@ std::string LineaDeUso(const DefinicionOrden& orden)
 std::string BloqueDeOpciones(const std::vector<const Opcion*>& opciones)
 {
     const auto cabeza = [](const Opcion& o) {
-        return "  " + std::string(o.nombre) + (o.valor.empty() ? "" : " " + std::string(o.valor));
+        return "  " + (o.corta.empty() ? "" : std::string(o.corta) + ", ") + std::string(o.nombre) +
+               (o.valor.empty() ? "" : " " + std::string(o.valor));
     };
     std::size_t ancho = 0;
     for (const Opcion* o : opciones)
@@ -138,11 +144,6 @@ std::string BloqueDeOpciones(const std::vector<const Opcion*>& opciones)
 
 } // namespace
 
-bool PideAyuda(const std::string& arg)
-{
-    return arg == "-h" || arg == "--help";
-}
-
 Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::string>& args)
 {
     const auto buscar = [&](std::string_view nombre) -> const Opcion* {
@@ -153,7 +154,7 @@ Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::strin
     Opciones opciones(orden.nombre);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (PideAyuda(arg)) {
+        if (kAyuda.nombradaPor(arg)) {
             opciones.ayuda = true;
             return opciones;
         }
@@ -197,8 +198,8 @@ std::string TextoDeUso(const std::vector<DefinicionOrden>& ordenes)
     std::string uso = "Uso:\n";
     for (const DefinicionOrden& orden : ordenes)
         uso += LineaDeUso(orden);
-    uso += "  transzentar ORDEN -h | --help\n"
-           "  transzentar -h | --help | --version\n\n";
+    uso += "  transzentar ORDEN " + Formas(kAyuda) + "\n  transzentar " + Formas(kAyuda) + " | " +
+           Formas(kVersion) + "\n\n";
     for (const DefinicionOrden& orden : ordenes)
         uso += std::string(orden.nombre) + std::string(ancho - orden.nombre.size(), ' ') +
                Ajustado(orden.resumen, ancho) + "\n";
@@ -221,7 +222,7 @@ std::string AyudaDeOrden(const DefinicionOrden& orden)
     std::vector<const Opcion*> opciones;
     for (const Opcion& o : orden.opciones)
         opciones.push_back(&o);
-    opciones.push_back(&kAyudaDeOrden);
+    opciones.push_back(&kAyuda);
     return "Uso:\n" + LineaDeUso(orden) + "\n" + Ajustado(orden.resumen, 0) + "\n\n" + BloqueDeOpciones(opciones) +
            "\nEjemplo:\n  transzentar " + std::string(orden.nombre) + " " + std::string(orden.ejemplo) + "\n";
 }

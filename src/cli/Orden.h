@@ -36,10 +36,22 @@ struct EntornoOrden {
 // is declared once (cli/OpcionesOrden.h); the command table, the help and the commands all name that object.
 struct Opcion {
     std::string_view nombre;  // "--seneca"
+    std::string_view corta{}; // its one-letter form ("-h"), which only the help has
     std::string_view valor{}; // what the usage text calls its value ("FICHERO"); empty for a flag
     bool obligatoria = false;
     std::string_view ayuda; // its explanation in the help, one sentence or more
+
+    // Whether a word of the command line is the option, by its name or by its one-letter form.
+    bool nombradaPor(std::string_view palabra) const
+    {
+        return palabra == nombre || (!corta.empty() && palabra == corta);
+    }
 };
+
+// What asks for the help in the place of a command or of an option.
+inline constexpr Opcion kAyuda{.nombre = "--help", .corta = "-h", .ayuda = "muestra esta ayuda."};
+// What asks for the program's version in the place of a command.
+inline constexpr Opcion kVersion{.nombre = "--version", .ayuda = "muestra la versión."};
 
 // The command line, option by option (only those given are set).
 class Opciones {
@@ -78,11 +90,9 @@ struct DefinicionOrden {
     int (*ejecutar)(const Opciones& opciones, const EntornoOrden& entorno) = nullptr; // the exit status
 };
 
-// "-h" or "--help": what asks for the help in the place of a command or of an option.
-bool PideAyuda(const std::string& arg);
 // Reads the command's "--nombre valor", "--nombre=valor" and "--flag" options; any other option, a missing
-// value, a missing required option or, for a command that takes none, an argument is bad usage. A "-h" or
-// "--help" in the place of an option asks for the command's help: the rest is then not read.
+// value, a missing required option or, for a command that takes none, an argument is bad usage. kAyuda in the
+// place of an option asks for the command's help: the rest is then not read.
 Opciones LeerOpciones(const DefinicionOrden& orden, const std::vector<std::string>& args);
 // The help of all commands: the usage line of each, its description, every option once.
 std::string TextoDeUso(const std::vector<DefinicionOrden>& ordenes);

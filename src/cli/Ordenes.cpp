@@ -132,11 +132,11 @@ int EjecutarOrden(const std::vector<std::string>& args, const EntornoOrden& ento
     try {
         if (args.empty()) throw ErrorUso{"Falta la orden."};
         const std::string& nombre = args.front();
-        if (PideAyuda(nombre)) {
+        if (kAyuda.nombradaPor(nombre)) {
             entorno.salida << TextoDeUso(Ordenes());
             return kSalidaBien;
         }
-        if (nombre == "--version") {
+        if (kVersion.nombradaPor(nombre)) {
             entorno.salida << "transzentar " << TRANSZENTAR_VERSION << "\n";
             return kSalidaBien;
         }

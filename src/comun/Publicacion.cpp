@@ -24,7 +24,7 @@ constexpr std::string_view kCabecera = "TRANSZENTAR-PUBLICACION 2\n";
 constexpr std::string_view kFin = "FIN";
 constexpr std::string_view kSufijoProvisional = ".transzentar-nuevo";
 // A real journal names a few dozen files: a few kB.
-constexpr std::int64_t kTamanoMaximo = 64 * 1024;
+constexpr std::int64_t kTamanoMaximo = std::int64_t{64} * 1024;
 // Another run puts its files in place in well under a second.
 constexpr std::chrono::seconds kEsperaBloqueo{5};
 

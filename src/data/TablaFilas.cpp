@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 // The rows of an open table: walking, editing, reading, lookups and filters.
 
@@ -27,33 +26,6 @@ std::vector<std::string> Partes(std::string_view lista)
 
 } // namespace
 
-bool Cumple(const Criterio& criterio, const char* registro)
-{
-    const CampoDbf& campo = *criterio.campo;
-    const char* bytes = registro + campo.desplazamiento;
-    const auto ancho = static_cast<std::size_t>(campo.campo.ancho);
-    if (criterio.imposible) return false;
-    if (campo.clase == ClaseCampo::Caracter) {
-        const std::size_t largo = criterio.texto.size();
-        if (std::memcmp(bytes, criterio.texto.data(), largo) != 0) return false;
-        for (std::size_t i = largo; i < ancho; ++i)
-            if (bytes[i] != ' ') return false;
-        return true;
-    }
-    const std::string_view valor(bytes, ancho);
-    if (EsNumerico(campo.clase)) {
-        if (criterio.vacio) return CampoVacio(campo, valor);
-        double numero = 0;
-        return NumeroCampo(campo, valor, numero) && numero == criterio.numero;
-    }
-    return TextoCampo(campo, valor) == criterio.texto;
-}
-std::string Relleno(const Criterio& criterio)
-{
-    std::string clave = criterio.texto;
-    clave.resize(static_cast<std::size_t>(criterio.campo->campo.ancho), ' ');
-    return clave;
-}
 void Tabla::primero()
 {
     Impl& t = Abierta(impl_);
@@ -224,8 +196,7 @@ void Tabla::filtrar(std::string_view campo, std::string_view valor)
 {
     Impl& t = Abierta(impl_);
     t.grabarPendiente();
-    t.filtro = t.criterio(campo, valor);
-    t.claveFiltro = t.filtro->campo->clase == ClaseCampo::Caracter ? Relleno(*t.filtro) : std::string();
+    t.filtro.emplace(t.criterio(campo, valor));
     t.visibles.reset();
     t.actual = t.siguienteVisible(0);
 }

@@ -5,6 +5,8 @@
 #include "base/Ruta.h"
 #include "data/DbfFichero.h"
 #include "data/DbfFormato.h"
+#include "data/FiltroTabla.h"
+#include "data/IndiceTabla.h"
 #include "data/Tabla.h"
 #include "text/Texto.h"
 
@@ -16,59 +18,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 constexpr char kBorrado = '*';
 constexpr char kVigente = ' ';
 constexpr char kFinFichero = 0x1A;
 
-// One field compared with one value, as localizar and filtrar compare them.
-struct Criterio {
-    const CampoDbf* campo = nullptr;
-    std::string texto;      // character fields: the value without trailing blanks; others but numbers: its text
-    double numero = 0;      // number fields
-    bool vacio = false;     // number fields: the empty value, which matches empty fields only
-    bool imposible = false; // a value longer than a character field can hold
-};
-
-// Whether the record's field equals the criterion's value.
-bool Cumple(const Criterio& criterio, const char* registro);
-// The stored bytes a character field holds when it equals the criterion: its text blank-padded to the width.
-std::string Relleno(const Criterio& criterio);
-
-// The rows of a table by the stored bytes of some of its character fields, so that a lookup or a filter
-// visits only the rows that can match. Row numbers ascend in each list (deleted rows included, the walk
-// passes over them), which keeps the first match the same as a walk in record order.
-struct Indice {
-    std::vector<const CampoDbf*> campos;
-    std::unordered_map<std::string, std::vector<std::size_t>> filas;
-
-    std::string clave(const char* registro) const
-    {
-        std::string texto;
-        for (const CampoDbf* campo : campos)
-            texto.append(registro + campo->desplazamiento, static_cast<std::size_t>(campo->campo.ancho));
-        return texto;
-    }
-    const std::vector<std::size_t>* buscar(const std::string& claveBuscada) const
-    {
-        const auto encontrada = filas.find(claveBuscada);
-        return encontrada == filas.end() ? nullptr : &encontrada->second;
-    }
-    void anadir(const std::string& claveFila, std::size_t fila)
-    {
-        std::vector<std::size_t>& lista = filas[claveFila];
-        lista.insert(std::lower_bound(lista.begin(), lista.end(), fila), fila);
-    }
-    void quitar(const std::string& claveFila, std::size_t fila)
-    {
-        const auto encontrada = filas.find(claveFila);
-        std::vector<std::size_t>& lista = encontrada->second;
-        lista.erase(std::lower_bound(lista.begin(), lista.end(), fila));
-        if (lista.empty()) filas.erase(encontrada);
-    }
-};
 // Once a rebuilt table is in place: other spellings of its file and its index, which described the
 // table it replaced, go.
 void QuitarCompanyeros(const std::filesystem::path& ruta, const std::string& tabla);
@@ -94,10 +49,9 @@ struct Tabla::Impl {
     std::size_t actual = 0; // numFilas at the end
     Modo modo = Modo::Navegar;
     std::string pendiente; // the record being appended or edited
-    std::optional<Criterio> filtro;
-    std::string claveFiltro; // a filter on a character field: the stored bytes it keeps
+    std::optional<Filtro> filtro;
     mutable std::optional<std::size_t> visibles;
-    mutable std::vector<Indice> indices; // built on first use, kept up to date as rows are posted
+    mutable Indices indices;
     bool modificada = false;
     bool abierta = true;
     bool sustituye = false; // made by rehacer(): replaces the table on disk at close
@@ -110,15 +64,15 @@ struct Tabla::Impl {
     bool visible(std::size_t i) const
     {
         const char* registro = fila(i);
-        return registro[0] != kBorrado && (!filtro || Cumple(*filtro, registro));
+        return registro[0] != kBorrado && (!filtro || Cumple(filtro->criterio, registro));
     }
 
-    bool filtroIndexado() const { return filtro && filtro->campo->clase == ClaseCampo::Caracter; }
+    bool filtroIndexado() const { return filtro && filtro->indexado(); }
 
     // The rows the filter keeps, in record order; nullptr when none can match.
     const std::vector<std::size_t>* filasFiltro() const
     {
-        return filtro->imposible ? nullptr : indice({filtro->campo}).buscar(claveFiltro);
+        return filtro->criterio.imposible ? nullptr : indice({filtro->criterio.campo}).buscar(filtro->clave);
     }
 
     std::size_t siguienteVisible(std::size_t desde) const
@@ -137,13 +91,7 @@ struct Tabla::Impl {
 
     const Indice& indice(const std::vector<const CampoDbf*>& camposIndice) const
     {
-        for (const Indice& existente : indices)
-            if (existente.campos == camposIndice) return existente;
-        Indice& nuevo = indices.emplace_back();
-        nuevo.campos = camposIndice;
-        for (std::size_t i = 0; i < numFilas; ++i)
-            nuevo.filas[nuevo.clave(fila(i))].push_back(i);
-        return nuevo;
+        return indices.sobre(camposIndice, filas, estructura.longitudRegistro);
     }
 
     const char* registroActual() const
@@ -177,27 +125,7 @@ struct Tabla::Impl {
 
     Criterio criterio(std::string_view nombreCampo, std::string_view valor) const
     {
-        Criterio criterio;
-        criterio.campo = &campo(nombreCampo);
-        const ClaseCampo clase = criterio.campo->clase;
-        if (clase == ClaseCampo::Caracter) {
-            criterio.texto = QuitaBlancosDer(std::string(valor));
-            criterio.imposible = criterio.texto.size() > static_cast<std::size_t>(criterio.campo->campo.ancho);
-        } else if (EsNumerico(clase)) {
-            criterio.vacio = QuitaBlancos(std::string(valor)).empty();
-            if (!criterio.vacio && !LeerNumero(valor, criterio.numero))
-                ValorNoValido(*criterio.campo, valor,
-                              clase == ClaseCampo::EnteroBE || clase == ClaseCampo::EnteroLE ? "entero"
-                                                                                             : "numérico",
-                              nombre);
-        } else if (clase == ClaseCampo::Logico) {
-            char logico = ' ';
-            if (!LeerLogico(valor, logico)) ValorNoValido(*criterio.campo, valor, "lógico", nombre);
-            criterio.texto = logico == ' ' ? "" : std::string(1, logico);
-        } else {
-            criterio.texto = QuitaBlancos(std::string(valor));
-        }
-        return criterio;
+        return CriterioDe(campo(nombreCampo), valor, nombre);
     }
 
     void comprobarEscritura() const
@@ -213,16 +141,9 @@ struct Tabla::Impl {
         if (modo == Modo::Agregar) {
             filas += pendiente;
             actual = numFilas++;
-            for (Indice& indice : indices)
-                indice.filas[indice.clave(pendiente.data())].push_back(actual);
+            indices.agregar(pendiente.data(), actual);
         } else {
-            for (Indice& indice : indices) {
-                const std::string antes = indice.clave(fila(actual));
-                const std::string despues = indice.clave(pendiente.data());
-                if (antes == despues) continue;
-                indice.quitar(antes, actual);
-                indice.anadir(despues, actual);
-            }
+            indices.cambiar(fila(actual), pendiente.data(), actual);
             std::memcpy(filas.data() + actual * estructura.longitudRegistro, pendiente.data(), pendiente.size());
         }
         modo = Modo::Navegar;
@@ -248,7 +169,7 @@ struct Tabla::Impl {
         numFilas = actual = 0;
         filtro.reset();
         visibles.reset();
-        indices.clear();
+        indices.vaciar();
     }
 };
 

@@ -129,7 +129,7 @@ void VentanaCursos::construirIncidencias()
 void VentanaCursos::construirExplicacion()
 {
     // From the first paragraph's place down, each as high as its text.
-    const Rectangulo& primera = LugarCursos::kExplicacion[0];
+    const Rectangulo primera = LugarCursos::kExplicacion[0];
     int y = primera.y;
     auto linea = [&](const std::string& texto, HFONT fuente) {
         const int alto = AltoTexto(fuente, Ancho(texto), primera.ancho);

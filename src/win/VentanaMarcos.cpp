@@ -212,7 +212,7 @@ bool VentanaMarcos::teclaMarcos(WPARAM tecla)
     RECT cliente{};
     GetClientRect(listBox2_, &cliente);
     const int pagina = std::max(1, static_cast<int>(cliente.bottom) / alto);
-    int destino = actual;
+    int destino = 0;
     switch (tecla) {
     case VK_SPACE:
     case VK_RETURN: {

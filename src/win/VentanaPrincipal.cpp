@@ -132,7 +132,8 @@ LRESULT VentanaPrincipal::procesar(UINT mensaje, WPARAM w, LPARAM l)
         if (!cerrando_) control_.anfitrionCerrado();
         return 0;
     case WM_NCDESTROY:
-        ventana_.release();
+        // Windows has destroyed the window already: its handle is let go, not destroyed again.
+        static_cast<void>(ventana_.release());
         return DefWindowProcW(ventana, mensaje, w, l);
     default:
         break;
