@@ -212,9 +212,13 @@ HWND EsperarVentana(const Proceso& proceso, const wchar_t* clase, std::vector<HW
             if (std::find(vistas.begin(), vistas.end(), ventana) == vistas.end()) nueva = ventana;
         return nueva != nullptr || !proceso.vivo();
     });
-    if (!nueva)
+    if (!nueva) {
+        // How the program ended tells a refusal at its start from a crash.
+        DWORD estado = 0;
+        const bool termino = proceso.esperarFin(estado, std::chrono::milliseconds(0));
         throw Fallo("no llegó ninguna ventana de la clase " + Utf8(clase) +
-                    (proceso.vivo() ? "" : " (el programa terminó)"));
+                    (termino ? " (el programa terminó con el código " + std::to_string(estado) + ")" : ""));
+    }
     vistas.push_back(nueva);
     return nueva;
 }
