@@ -2,8 +2,8 @@
 #include <cstdint>
 
 // The windows' look, the same in both desktop programs, as plain values each program converts to its own
-// types: every window is a fixed size, every part lies at the place its window's table gives, in pixels
-// within the part that holds it, and the windows share the house colours.
+// types: every window is a fixed size, every control lies at the place its window's table gives, in pixels
+// within the control that holds it, and the windows share the house colours.
 
 struct Color {
     std::uint8_t rojo, verde, azul;
@@ -27,14 +27,14 @@ constexpr Rectangulo Lienzo(const Tamano& ventana)
 {
     return {0, 0, ventana.ancho, ventana.alto};
 }
-// A place given within a part, in the coordinates of the part's own parent.
-constexpr Rectangulo Dentro(const Rectangulo& parte, const Rectangulo& lugar)
+// A place given within a control, in the coordinates of that control's own parent.
+constexpr Rectangulo Dentro(const Rectangulo& control, const Rectangulo& lugar)
 {
-    return {parte.x + lugar.x, parte.y + lugar.y, lugar.ancho, lugar.alto};
+    return {control.x + lugar.x, control.y + lugar.y, lugar.ancho, lugar.alto};
 }
-constexpr Punto Dentro(const Rectangulo& parte, const Punto& lugar)
+constexpr Punto Dentro(const Rectangulo& control, const Punto& lugar)
 {
-    return {parte.x + lugar.x, parte.y + lugar.y};
+    return {control.x + lugar.x, control.y + lugar.y};
 }
 
 namespace Colores {
